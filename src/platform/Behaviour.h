@@ -1,0 +1,78 @@
+// The base of everything attached to a GameObject. Each hook says when it runs and what
+// exists then; the world's frame loop (World.cpp) is the one place that calls them.
+#pragma once
+#include <string_view>
+
+#include "platform/FieldVisitor.h"
+#include "platform/Routine.h"
+#include "platform/WeakRef.h"
+
+class GameObject;
+class World;
+class Collider;
+
+// Inside a behaviour class: gives it the registry name used by templates.
+#define TOWER_BEHAVIOUR(Class)                                   \
+public:                                                          \
+    static constexpr const char* kTypeName = #Class;             \
+    const char* TypeName() const override { return kTypeName; }
+
+class Behaviour {
+public:
+    virtual ~Behaviour();
+    Behaviour() = default;
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
+
+    virtual const char* TypeName() const { return "Behaviour"; }
+
+    // Creation step: once, when attached to an object that is active in the hierarchy, or when
+    // its object first becomes active. The object tree it was built in exists and is placed.
+    virtual void Awake() {}
+    // Runs whenever the behaviour becomes effectively active (after Awake the first time).
+    virtual void OnEnable() {}
+    // Runs whenever it stops being effectively active, and before OnDestroy if it was active.
+    virtual void OnDisable() {}
+    // First-frame step: in the frame after creation, before the first Update; only while active.
+    virtual void Start() {}
+    // Per-frame step with the frame time, in creation order, while active and started.
+    virtual void Update(float dt) { (void)dt; }
+    // Destruction step, at the end of the frame in which Destroy was asked; fields still readable.
+    virtual void OnDestroy() {}
+    // Trigger contacts, from the contact step: begin on the first overlapping step, stay on
+    // every overlapping step including the first.
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    // Authored fields, listed once for templates, floor properties and saving.
+    virtual void VisitFields(FieldVisitor& v) { (void)v; }
+    // Named actions that authored data (animation events) may call; true when handled.
+    virtual bool Invoke(std::string_view action) {
+        (void)action;
+        return false;
+    }
+
+    GameObject* gameObject() const { return object_; }
+    World& world() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyPending_; }
+
+    // Runs the routine at once up to its first wait; it ends when this behaviour is destroyed.
+    void StartRoutine(Routine r);
+
+    const Lifetime& GetLifetime() const { return life_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* object_ = nullptr;
+    Lifetime life_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool destroyPending_ = false;
+    size_t updateSlot_ = static_cast<size_t>(-1);
+};

@@ -1,0 +1,48 @@
+// Small value types shared by the runtime and the game: positions, colours, rectangles.
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+struct Vec2 {
+    float x = 0, y = 0;
+    Vec2() = default;
+    Vec2(float x_, float y_) : x(x_), y(y_) {}
+    Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+    Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+    Vec2 operator*(float s) const { return {x * s, y * s}; }
+    bool operator==(const Vec2&) const = default;
+    float Length() const { return std::sqrt(x * x + y * y); }
+};
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    Vec3() = default;
+    Vec3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+    Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    bool operator==(const Vec3&) const = default;
+    float Length() const { return std::sqrt(x * x + y * y + z * z); }
+};
+
+// RGBA, each channel 0..1.
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    bool operator==(const Color&) const = default;
+    uint8_t R8() const { return Byte(r); }
+    uint8_t G8() const { return Byte(g); }
+    uint8_t B8() const { return Byte(b); }
+    uint8_t A8() const { return Byte(a); }
+    static uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f)); }
+};
+
+// Axis-aligned rectangle, x/y is the top-left corner (screen space, y grows downwards).
+struct RectF {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+    Vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+    bool operator==(const RectF&) const = default;
+};
+
+// Nearest integer, halves to the even neighbour: the rule that maps a world position to its cell.
+inline int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }

@@ -1,0 +1,230 @@
+// The frame loop and the lifecycle rules it keeps.
+//
+// One frame, in this order (World::Frame):
+//   1 input poll        the host fills Input (window events or script steps); interface
+//                       controls take their presses and releases here
+//   2 contact step      begin / stay callbacks for overlapping trigger pairs
+//   3 first-frame steps Start of behaviours created since the last frame (if active)
+//   4 per-frame steps   Update of every active, started behaviour, in creation order
+//   5 routines          one-frame waits begun in an earlier frame, then timed waits whose
+//                       scaled time has run out
+//   6 destruction       objects and behaviours asked to go this frame: OnDisable, then
+//                       OnDestroy children first, then they are freed and handles go absent
+//   7 render            the host draws the frame
+//
+// Lifecycle rules kept here and in GameObject: creation steps (Awake, then OnEnable) run when a
+// behaviour is attached to an active object or its object first becomes active; enabling and
+// disabling walk parent first; Start runs in phase 3 of the frame after creation, only while
+// active; structure changes during a phase (new objects, re-parenting) take effect at once, but a
+// behaviour created during phase 4 gets its first Update only in the next frame, and destruction
+// always waits for phase 6, so every walk over the tree sees live objects.
+#include "platform/World.h"
+
+#include <algorithm>
+
+#include "platform/Contacts.h"
+#include "platform/Log.h"
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() : contacts_(std::make_unique<Contacts>()), previous_(g_current) { g_current = this; }
+
+World::~World() {
+    // Routines first (their frames may hold handles), then the whole tree, children first.
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    inDestruction_ = true;
+    while (!roots_.empty()) {
+        GameObject* r = roots_.back().get();
+        CallOnDestroyTree(r);
+        roots_.pop_back();
+    }
+    if (g_current == this) g_current = previous_;
+}
+
+World* World::Current() { return g_current; }
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    return Adopt(std::move(obj), parent);
+}
+
+std::unique_ptr<GameObject> World::NewDetached(std::string name) {
+    return std::make_unique<GameObject>(*this, std::move(name));
+}
+
+GameObject* World::Adopt(std::unique_ptr<GameObject> tree, GameObject* parent) {
+    GameObject* raw = tree.get();
+    raw->parent_ = parent;
+    if (parent) parent->children_.push_back(std::move(tree));
+    else {
+        raw->attachedRoot_ = true;
+        roots_.push_back(std::move(tree));
+    }
+    bool active = raw->activeSelf_ && (parent ? parent->activeInHierarchy_ : true);
+    if (active) raw->PropagateActive(true);
+    return raw;
+}
+
+void World::Destroy(GameObject* obj) {
+    if (!obj || obj->destroyPending_) return;
+    obj->destroyPending_ = true;
+    destroyObjects_.push_back(obj);
+}
+
+void World::Destroy(Behaviour* b) {
+    if (!b || b->destroyPending_) return;
+    destroyBehaviours_.push_back(b);
+    b->destroyPending_ = true;
+}
+
+void World::Frame(float dt) {
+    ++frame_;
+    dt_ = dt * timeScale;
+    time_ += dt_;
+    input_.BeginFrame();
+    if (host_) host_->PollInput(*this);  // 1
+    contacts_->Step();                    // 2
+    RunStarts();                          // 3
+    RunUpdates(dt_);                      // 4
+    RunRoutines();                        // 5
+    RunDestruction();                     // 6
+    if (host_) host_->Render(*this);      // 7
+}
+
+void World::Register(Behaviour* b) {
+    b->updateSlot_ = updateList_.size();
+    updateList_.push_back(b);
+}
+
+void World::Unregister(Behaviour* b) {
+    if (b->updateSlot_ < updateList_.size() && updateList_[b->updateSlot_] == b) updateList_[b->updateSlot_] = nullptr;
+    b->updateSlot_ = static_cast<size_t>(-1);
+    KillRoutines(b);
+}
+
+void World::QueueStart(Behaviour* b) { startQueue_.push_back(b); }
+
+void World::RunStarts() {
+    // Behaviours queued while this phase runs wait for the next frame.
+    size_t n = startQueue_.size();
+    size_t keep = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = startQueue_[i].get();
+        if (!b || b->started_ || b->destroyPending_) continue;
+        if (!b->IsActiveAndEnabled()) {
+            startQueue_[keep++] = startQueue_[i];  // starts once it becomes active
+            continue;
+        }
+        b->started_ = true;
+        b->Start();
+    }
+    startQueue_.erase(startQueue_.begin() + keep, startQueue_.begin() + n);
+}
+
+void World::RunUpdates(float dt) {
+    size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = updateList_[i];
+        if (b && b->started_ && !b->destroyPending_ && b->IsActiveAndEnabled()) b->Update(dt);
+    }
+}
+
+void World::Schedule(Behaviour* owner, Routine::Handle h) {
+    routines_.push_back({owner, owner, h});
+    h.resume();
+    if (h.done()) {
+        // Finished without waiting: drop it now (the slot may have moved if the routine
+        // started others, so look it up again).
+        for (auto& r : routines_)
+            if (r.handle == h) {
+                r.handle = {};
+                break;
+            }
+        h.destroy();
+    }
+}
+
+void World::RunRoutines() {
+    for (Routine::Wait kind : {Routine::Wait::Frame, Routine::Wait::Time}) {
+        size_t n = routines_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Routine::Handle h = routines_[i].handle;
+            if (!h || !routines_[i].owner) continue;
+            auto& p = h.promise();
+            if (p.wait != kind || p.waitFrame >= frame_) continue;
+            if (kind == Routine::Wait::Time && time_ + 1e-9 < p.waitUntil) continue;
+            p.wait = Routine::Wait::None;
+            h.resume();
+            if (h.done()) {
+                routines_[i].handle = {};
+                h.destroy();
+            }
+        }
+    }
+    std::erase_if(routines_, [](const RoutineSlot& r) { return !r.handle; });
+}
+
+size_t World::RoutineCount() const {
+    size_t n = 0;
+    for (auto& r : routines_)
+        if (r.handle && r.owner) ++n;
+    return n;
+}
+
+void World::KillRoutines(Behaviour* owner) {
+    for (auto& r : routines_)
+        if (r.ownerRaw == owner && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+}
+
+void World::CallOnDestroyTree(GameObject* obj) {
+    if (obj->activeInHierarchy_) obj->PropagateActive(false);
+    for (size_t i = 0; i < obj->children_.size(); ++i) CallOnDestroyTree(obj->children_[i].get());
+    for (auto& b : obj->behaviours_) {
+        KillRoutines(b.get());
+        b->OnDestroy();
+    }
+}
+
+void World::DestroyNow(GameObject* obj) {
+    obj->destroyPending_ = true;
+    CallOnDestroyTree(obj);
+    std::unique_ptr<GameObject> gone = obj->DetachFromParent();
+}
+
+void World::DestroyBehaviourNow(Behaviour* b) {
+    if (b->enabledCalled_) {
+        b->enabledCalled_ = false;
+        b->OnDisable();
+    }
+    KillRoutines(b);
+    if (b->awoken_) b->OnDestroy();
+    b->object_->RemoveBehaviour(b);
+}
+
+void World::RunDestruction() {
+    // Destroy steps may ask for more destruction; keep going until the queue is empty.
+    while (!destroyObjects_.empty() || !destroyBehaviours_.empty()) {
+        std::vector<WeakRef<Behaviour>> bs;
+        bs.swap(destroyBehaviours_);
+        for (auto& w : bs)
+            if (Behaviour* b = w.get()) DestroyBehaviourNow(b);
+        std::vector<WeakRef<GameObject>> os;
+        os.swap(destroyObjects_);
+        for (auto& w : os)
+            if (GameObject* o = w.get()) DestroyNow(o);
+    }
+    if (updateList_.size() > 64) {
+        size_t live = std::count_if(updateList_.begin(), updateList_.end(), [](Behaviour* b) { return b != nullptr; });
+        if (live * 2 < updateList_.size()) {
+            std::erase(updateList_, nullptr);
+            for (size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateSlot_ = i;
+        }
+    }
+}
