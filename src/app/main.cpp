@@ -1,1 +1,77 @@
-int main() { return 0; }
+// Entry point: `tower` plays in a window (or the headless demo where no display exists),
+// `tower script FILE` runs scripted input headless, `tower demo` runs the demo tour.
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Demo.h"
+#include "app/Game.h"
+#include "app/Options.h"
+#include "app/ScriptRunner.h"
+#include "app/WindowHost.h"
+#include "platform/Log.h"
+
+namespace {
+
+int Fail(int status, const std::string& line) {
+    std::fprintf(stderr, "tower: %s\n", line.c_str());
+    return status;
+}
+
+int RunSteps(Game& game, const nlohmann::json& steps) {
+    ScriptRunner runner(game, std::cout);
+    std::string error;
+    int status = runner.Run(steps, error);
+    if (status != 0) return Fail(status, error);
+    return 0;
+}
+
+int RunDemo(Options options) {
+    namespace fs = std::filesystem;
+    // The demo plays in a data directory of its own, so it never touches the player's saves.
+    if (options.dataDir.empty()) options.dataDir = (fs::temp_directory_path() / ("tower-demo-data-" + std::to_string(getpid()))).string();
+    std::string out = options.outDir.empty() ? "tower-demo" : options.outDir;
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    if (ec) return Fail(1, "demo: cannot create " + out + ": " + ec.message());
+    Game game(options);
+    std::string error;
+    if (!game.Start(error)) return Fail(1, error);
+    int status = RunSteps(game, DemoSteps(out));
+    if (status == 0) std::fprintf(stderr, "tower: demo screenshots written to %s\n", fs::absolute(out).string().c_str());
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    std::optional<Options> parsed = ParseOptions(args, error);
+    if (!parsed) return Fail(2, error);
+    Options options = *parsed;
+
+    if (options.command == "script") {
+        nlohmann::json steps;
+        if (!ScriptRunner::LoadFile(options.file, steps, error)) return Fail(2, error);
+        Log::SetEcho(false);  // the dump carries the log lines
+        Game game(options);
+        if (!game.Start(error)) return Fail(1, error);
+        return RunSteps(game, steps);
+    }
+    if (options.command == "demo") return RunDemo(options);
+
+    Game game(options);
+    if (!game.Start(error)) return Fail(1, error);
+    WindowHost window(game);
+    if (!window.Open(error)) {
+        std::fprintf(stderr, "tower: no display (%s); running the headless demo instead\n", error.c_str());
+        return RunDemo(options);
+    }
+    game.OpenAudio();
+    return window.Run();
+}

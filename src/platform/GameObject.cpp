@@ -22,10 +22,24 @@ void GameObject::SetActive(bool on) {
     if (parentActive) PropagateActive(on);
 }
 
-// Parent first: an object's behaviours get their steps before its children's.
+// Two passes: first the whole subtree takes its new state, then the steps run parent first.
+// So a creation step sees every object of a newly shown tree (a loaded scene) already active.
 void GameObject::PropagateActive(bool on) {
+    std::vector<GameObject*> changed;
+    MarkActive(on, changed);
+    for (GameObject* o : changed)
+        if (o->activeInHierarchy_ == on) o->RunActiveSteps(on);
+}
+
+void GameObject::MarkActive(bool on, std::vector<GameObject*>& changed) {
     if (activeInHierarchy_ == on) return;
     activeInHierarchy_ = on;
+    changed.push_back(this);
+    for (auto& c : children_)
+        if (c->activeSelf_) c->MarkActive(on, changed);
+}
+
+void GameObject::RunActiveSteps(bool on) {
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i].get();
         if (b->destroyPending_) continue;
@@ -44,12 +58,7 @@ void GameObject::PropagateActive(bool on) {
             b->enabledCalled_ = false;
             b->OnDisable();
         }
-        if (activeInHierarchy_ != on) return;  // a step flipped us back; that call finished the walk
-    }
-    for (size_t i = 0; i < children_.size(); ++i) {
-        GameObject* c = children_[i].get();
-        if (c->activeSelf_) c->PropagateActive(on);
-        if (activeInHierarchy_ != on) return;
+        if (activeInHierarchy_ != on) return;  // a step flipped us; that change ran its own steps
     }
 }
 

@@ -96,6 +96,8 @@ private:
     friend class World;
     friend class Behaviour;
     void PropagateActive(bool on);
+    void MarkActive(bool on, std::vector<GameObject*>& changed);
+    void RunActiveSteps(bool on);
     void RemoveBehaviour(Behaviour* b);
     std::unique_ptr<GameObject> DetachFromParent();
 

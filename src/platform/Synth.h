@@ -10,7 +10,8 @@
 //                          and note tails running past the end are folded onto the start
 //                          (default false: the clip lasts until the last sound has died away)
 //     "tracks": [ {
-//       "wave": "square",  required: square | triangle | sine | saw | noise | pulse25
+//       "wave": "square",  required: square | triangle | sine | saw | noise | pulse25 (a 25 %
+//                          pulse, high a quarter of each period, offset to average zero)
 //       "notes": "C4:1 E4:1 G4:2 r:1",
 //                          required: a string, or an array of strings joined with spaces.
 //                          Token = pitch ":" length. Pitch is a note letter A-G, optional "#" or

@@ -228,3 +228,17 @@ void World::RunDestruction() {
         }
     }
 }
+
+static GameObject* FindActiveIn(GameObject* o, std::string_view name) {
+    if (!o->activeInHierarchy()) return nullptr;
+    if (o->name == name) return o;
+    for (size_t i = 0; i < o->ChildCount(); ++i)
+        if (GameObject* f = FindActiveIn(o->Child(i), name)) return f;
+    return nullptr;
+}
+
+GameObject* World::FindActive(std::string_view name) const {
+    for (auto& r : roots_)
+        if (GameObject* f = FindActiveIn(r.get(), name)) return f;
+    return nullptr;
+}

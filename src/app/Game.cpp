@@ -1,0 +1,70 @@
+// Setting up one run of the game.
+#include "app/Game.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "core/EventManager.h"
+#include "flow/GameManager.h"
+#include "platform/Audio.h"
+#include "platform/Instantiate.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "save/SaveManager.h"
+
+std::vector<std::string> StartupTemplates() {
+    return {"Scenes/Main", "UI/Panel/MainPanel", "UI/Panel/GameSavePanel", "UI/Panel/SettingPanel", "UI/Panel/GamePanel",
+            "UI/Black/ChooseLvBlack"};
+}
+
+Game::Game(const Options& options) : options_(options) {
+    std::vector<std::filesystem::path> roots(options.contentDirs.begin(), options.contentDirs.end());
+    Resources::Instance().SetRoots(roots);
+    if (!options.dataDir.empty()) SaveManager::SetDataDirectory(options.dataDir);
+    std::string dataDir = SaveManager::DataDirectory();
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    Log::OpenFile((std::filesystem::path(dataDir) / "tower.log").string());
+    if (options.seed) Random::Seed(*options.seed);
+    GameManager::Settings s;
+    s.isApk = options.lowEffects;
+    if (options.floor) {
+        s.isOpenTest = true;
+        s.testLv = *options.floor;
+    }
+    GameManager::Configure(s);
+    EventManager::Reset();
+}
+
+Game::~Game() {
+    world_.reset();
+    AudioOut::Close();
+    Log::CloseFile();
+}
+
+void Game::OpenAudio() {
+    std::string error;
+    if (!AudioOut::OpenDevice(error)) Log::Write("no audio device (" + error + "); sound is off");
+}
+
+bool Game::Start(std::string& error) {
+    Resources& res = Resources::Instance();
+    try {
+        for (const std::string& path : StartupTemplates()) {
+            std::shared_ptr<Template> t = res.RequireTemplate(path);
+            std::vector<std::string> problems = CheckTemplate(*t);
+            if (!problems.empty()) {
+                error = problems.front();
+                return false;
+            }
+        }
+    } catch (const ContentError& e) {
+        error = e.what();
+        return false;
+    }
+    world_ = std::make_unique<World>();
+    Instantiate(*world_, res.LoadTemplate("Scenes/Main").get(), nullptr);
+    return true;
+}

@@ -1,0 +1,234 @@
+// Scripted headless runs.
+#include "app/ScriptRunner.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/Dump.h"
+#include "app/Game.h"
+#include "core/PanelManager.h"
+#include "platform/Renderer.h"
+#include "platform/UiLayout.h"
+#include "platform/Widgets.h"
+
+using nlohmann::json;
+
+ScriptRunner::ScriptRunner(Game& game, std::ostream& out) : game_(game), out_(out) { game_.world().SetHost(this); }
+
+ScriptRunner::~ScriptRunner() { game_.world().SetHost(nullptr); }
+
+bool ScriptRunner::LoadFile(const std::string& file, json& steps, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "script: cannot open " + file;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        steps = json::parse(ss.str());
+    } catch (const json::parse_error& e) {
+        error = "script: " + file + " is not valid JSON: " + e.what();
+        return false;
+    }
+    if (!steps.is_array()) {
+        error = "script: " + file + " must hold a JSON array of steps";
+        return false;
+    }
+    return true;
+}
+
+void ScriptRunner::PollInput(World& world) {
+    Input& in = world.input();
+    if (next_.press || next_.release) in.pointer = next_.point;
+    if (next_.press) {
+        in.pressed = true;
+        in.pointerHeld = true;
+        next_.press = false;
+    } else if (next_.release) {
+        in.released = true;
+        in.pointerHeld = false;
+        next_.release = false;
+    }
+    if (!next_.key.empty()) {
+        in.keys.push_back(next_.key);
+        next_.key.clear();
+    }
+    game_.uiInput().Route(world);
+}
+
+void ScriptRunner::Frame() { game_.world().Frame(Game::kFrameTime); }
+
+int ScriptRunner::Run(const json& steps, std::string& error) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        std::string why;
+        if (!Step(steps[i], why)) {
+            error = "script: step " + std::to_string(i + 1) + " " + steps[i].dump() + ": " + why;
+            return 2;
+        }
+        if (game_.world().quitRequested) break;
+    }
+    return 0;
+}
+
+GameObject* ScriptRunner::Resolve(const std::string& path, std::string& error) {
+    size_t slash = path.find('/');
+    std::string panelName = path.substr(0, slash);
+    BasePanel* panel = PanelManager::Get(panelName);
+    if (!panel || !panel->item) {
+        error = "no open panel " + panelName;
+        return nullptr;
+    }
+    GameObject* cur = panel->item;
+    std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+    std::stringstream ss(rest);
+    std::string seg;
+    std::string walked = panelName;
+    while (std::getline(ss, seg, '/')) {
+        if (seg.empty()) continue;
+        GameObject* next = nullptr;
+        if (seg[0] == '#') {
+            size_t n = 0;
+            try {
+                n = std::stoul(seg.substr(1));
+            } catch (...) {
+                error = "bad child index " + seg + " in " + path;
+                return nullptr;
+            }
+            next = cur->Child(n);
+        } else {
+            next = cur->Find(seg);
+        }
+        if (!next) {
+            error = "no " + seg + " under " + walked;
+            return nullptr;
+        }
+        walked += "/" + seg;
+        cur = next;
+    }
+    return cur;
+}
+
+bool ScriptRunner::Tap(Vec2 point, std::string& error) {
+    if (point.x < 0 || point.y < 0 || point.x > Canvas::kWidth || point.y > Canvas::kHeight) {
+        error = "point outside the 1280 x 720 screen";
+        return false;
+    }
+    next_.press = true;
+    next_.point = point;
+    Frame();
+    next_.release = true;
+    next_.point = point;
+    Frame();
+    return true;
+}
+
+bool ScriptRunner::Shot(const std::string& file, std::string& error) {
+    if (!renderer_) {
+        Renderer::Options o;
+        o.window = false;
+        o.width = game_.options().width;
+        o.height = game_.options().height;
+        renderer_ = Renderer::Create(o, error);
+        if (!renderer_) return false;
+    }
+    renderer_->Draw(game_.world());
+    return renderer_->SavePng(file, error);
+}
+
+bool ScriptRunner::Step(const json& step, std::string& error) {
+    if (!step.is_object() || step.size() != 1) {
+        error = "each step is an object with one member";
+        return false;
+    }
+    const std::string& kind = step.begin().key();
+    const json& v = step.begin().value();
+    World& w = game_.world();
+    auto point = [&](Vec2& p) {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+            error = "expected [x, y]";
+            return false;
+        }
+        p = {v[0].get<float>(), v[1].get<float>()};
+        return true;
+    };
+    if (kind == "frames") {
+        if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 1000000) {
+            error = "expected a frame count";
+            return false;
+        }
+        for (int64_t i = 0; i < v.get<int64_t>() && !w.quitRequested; ++i) Frame();
+    } else if (kind == "wait") {
+        if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 36000) {
+            error = "expected seconds";
+            return false;
+        }
+        double until = w.time() + v.get<double>();
+        while (w.time() + 1e-9 < until && !w.quitRequested) Frame();
+    } else if (kind == "tapScreen") {
+        Vec2 p;
+        if (!point(p)) return false;
+        return Tap(p, error);
+    } else if (kind == "tapCell") {
+        Vec2 c;
+        if (!point(c)) return false;
+        Camera* cam = Camera::Main();
+        if (!cam) {
+            error = "no camera shows the map";
+            return false;
+        }
+        return Tap(cam->WorldToScreen({c.x, c.y, 0}), error);
+    } else if (kind == "click" || kind == "read") {
+        if (!v.is_string()) {
+            error = "expected a panel path";
+            return false;
+        }
+        std::string path = v.get<std::string>();
+        GameObject* target = Resolve(path, error);
+        if (kind == "read") {
+            if (!target) return false;
+            Text* t = target->GetComponent<Text>();
+            nlohmann::ordered_json line = {{"read", path}, {"active", target->activeInHierarchy()}, {"text", t ? nlohmann::ordered_json(t->text) : nlohmann::ordered_json(nullptr)}};
+            out_ << line.dump() << "\n" << std::flush;
+            return true;
+        }
+        if (!target) return false;
+        if (!target->activeInHierarchy()) {
+            error = path + " is hidden";
+            return false;
+        }
+        UiGeom g;
+        if (!UiGeomOf(*target, g)) {
+            error = path + " is not an interface widget";
+            return false;
+        }
+        Vec2 p = g.Screen().Center();
+        GameObject* hit = UiInput::HitTest(w, p);
+        bool reaches = hit && (hit == target || hit->IsDescendantOf(target) ||
+                               (UiInput::ButtonFor(hit) && UiInput::ButtonFor(hit) == UiInput::ButtonFor(target)));
+        if (!reaches) {
+            error = path + " is covered by " + (hit ? hit->PathFrom() : std::string("nothing that takes the pointer"));
+            return false;
+        }
+        return Tap(p, error);
+    } else if (kind == "key") {
+        if (!v.is_string() || v.get<std::string>().empty()) {
+            error = "expected a key name";
+            return false;
+        }
+        next_.key = v.get<std::string>();
+        Frame();
+    } else if (kind == "dump") {
+        out_ << DumpState(w).dump() << "\n" << std::flush;
+    } else if (kind == "shot") {
+        if (!v.is_string() || v.get<std::string>().empty()) {
+            error = "expected a PNG file name";
+            return false;
+        }
+        return Shot(v.get<std::string>(), error);
+    } else {
+        error = "unknown step \"" + kind + "\"";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,52 @@
+// Headless runs of scripted input. Steps (a JSON array):
+//   {"frames":N}  {"wait":S}  {"tapCell":[x,y]}  {"tapScreen":[x,y]}  {"click":"Panel/child/path"}
+//   {"read":"Panel/child/path"}  {"key":"Up"}  {"dump":true}  {"shot":"FILE.png"}
+// A path segment "#N" picks child N (0-based). Output goes to stdout, one JSON line per dump or
+// read; a bad step ends the run with exit status 2 and one line on stderr.
+#pragma once
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/World.h"
+
+class Game;
+class Renderer;
+class GameObject;
+
+class ScriptRunner : public FrameHost {
+public:
+    ScriptRunner(Game& game, std::ostream& out);
+    ~ScriptRunner() override;
+
+    // Runs every step; 0 when all went through, 2 with `error` set at the first bad one.
+    int Run(const nlohmann::json& steps, std::string& error);
+    // Reads and parses a script file; false with `error` set.
+    static bool LoadFile(const std::string& file, nlohmann::json& steps, std::string& error);
+
+    void PollInput(World& world) override;
+    void Render(World& world) override {}
+
+    // Resolves "PanelClass/child/#2/child" to an object of that open panel; null with `error`.
+    static GameObject* Resolve(const std::string& path, std::string& error);
+    // Runs one frame of the fixed frame time.
+    void Frame();
+    bool Shot(const std::string& file, std::string& error);
+
+private:
+    bool Step(const nlohmann::json& step, std::string& error);
+    bool Tap(Vec2 point, std::string& error);
+    Game& game_;
+    std::ostream& out_;
+    std::unique_ptr<Renderer> renderer_;
+    // Input to apply in the next frames.
+    struct Pending {
+        bool press = false, release = false;
+        Vec2 point;
+        std::string key;
+    };
+    Pending next_;
+};

@@ -1,0 +1,51 @@
+// Panel base: building the visual and finding its widgets.
+#include "core/BasePanel.h"
+
+#include "core/AudManager.h"
+#include "core/NormalAudManager.h"
+#include "core/PanelManager.h"
+#include "core/ResManager.h"
+#include "platform/Instantiate.h"
+#include "platform/Log.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+
+void BasePanel::Init(GameObject* layerParent) {
+    std::shared_ptr<Template> t = ResManager::LoadObj<Template>(path);
+    if (!t) {
+        Log::Write("界面模板不存在：" + path);
+        return;
+    }
+    item = Instantiate(world(), t.get(), layerParent);
+}
+
+void BasePanel::Close() { PanelManager::Close(TypeName()); }
+
+GameObject* BasePanel::Seek(const std::string& childPath) const {
+    GameObject* o = item ? item->Find(childPath) : nullptr;
+    if (!o) Log::Write(std::string(TypeName()) + " 缺少控件：" + childPath);
+    return o;
+}
+
+Button* BasePanel::SeekButton(const std::string& p) const {
+    GameObject* o = Seek(p);
+    return o ? o->GetComponent<Button>() : nullptr;
+}
+Text* BasePanel::SeekText(const std::string& p) const {
+    GameObject* o = Seek(p);
+    return o ? o->GetComponent<Text>() : nullptr;
+}
+Image* BasePanel::SeekImage(const std::string& p) const {
+    GameObject* o = Seek(p);
+    return o ? o->GetComponent<Image>() : nullptr;
+}
+
+void BasePanel::Bind(const std::string& childPath, std::function<void()> handler) const {
+    if (Button* b = SeekButton(childPath)) b->AddListener(std::move(handler));
+}
+
+void BasePanel::PlayClick() { AudManager::Instance()->PlayAud(NormalAudManager::Instance()->uiClickClip.asset, 1); }
+
+void BasePanel::SetText(Text* t, const std::string& s) {
+    if (t) t->text = s;
+}

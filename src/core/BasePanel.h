@@ -1,0 +1,65 @@
+// The base of every screen: a behaviour on "Root" plus a visual instance made from its template.
+#pragma once
+#include <any>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/PanelType.h"
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+
+// Open parameters: an ordered list of loosely typed values; each panel says what it expects.
+using PanelPar = std::vector<std::any>;
+
+template <class T>
+T ParAt(const PanelPar& par, size_t i, T fallback) {
+    if (i >= par.size()) return fallback;
+    if (const T* v = std::any_cast<T>(&par[i])) return *v;
+    return fallback;
+}
+
+class Button;
+class Text;
+class Image;
+
+class BasePanel : public Behaviour {
+public:
+    GameObject* item = nullptr;  // the visual instance, under its layer parent
+    std::string path;            // template path, set in OnInit
+    PanelType type = PanelType::Panel;
+
+    // Set path (and type), subscribe, block map taps.
+    virtual void OnInit() {}
+    // SeekUI, then SetUI.
+    virtual void OnShow(const PanelPar& par) {
+        SeekUI();
+        SetUI(par);
+    }
+    // Unsubscribe, unblock map taps.
+    virtual void OnClose() {}
+    // Find widgets in `item` and bind buttons.
+    virtual void SeekUI() {}
+    // Read the parameters.
+    virtual void SetUI(const PanelPar& par) { (void)par; }
+
+    // Creates `item` from the template at `path` under `layerParent` (keeping its own placement).
+    void Init(GameObject* layerParent);
+    // Closes this panel through the panel manager.
+    void Close();
+
+protected:
+    // Widgets of `item` by child path; null (and one log line) when the template lacks them.
+    GameObject* Seek(const std::string& childPath) const;
+    Button* SeekButton(const std::string& childPath) const;
+    Text* SeekText(const std::string& childPath) const;
+    Image* SeekImage(const std::string& childPath) const;
+    // Binds a click handler to the button at `childPath`.
+    void Bind(const std::string& childPath, std::function<void()> handler) const;
+    // The common button click sound.
+    static void PlayClick();
+    static void SetText(Text* t, const std::string& s);
+    static void Show(GameObject* o, bool on) {
+        if (o) o->SetActive(on);
+    }
+};

@@ -1,0 +1,33 @@
+// The floor's persistent object state: which objects of each group are still there, and the
+// enemies' records. Sits on the floor's root next to SceneManager.
+#pragma once
+#include "platform/AssetRef.h"
+#include "platform/Behaviour.h"
+#include "save/ISaveManager.h"
+#include "save/RoomData.h"
+
+class SceneDataSetting : public Behaviour, public ISaveManager {
+    TOWER_BEHAVIOUR(SceneDataSetting)
+public:
+    int32_t roomId = 1;
+    RoomData data;
+    ObjectRef doorParent, keyDoorParent, itemParent, stairParent, enemyParent, npcParent, speStopItemParent, speItemParent;
+
+    void VisitFields(FieldVisitor& v) override;
+    // Starts SetInit before the floor's first frame.
+    void Start() override;
+    void Load() override;
+    void Save() override;
+    void SetItem();
+    void SetNpc();
+    void SetDoor();
+    void SetSpeItem();
+    void SetSpeStopItem();
+    // Recomputes the damage forecast of every enemy of the floor.
+    void UpdateAllEnemyInfo();
+    std::string FileName() const { return "Room" + std::to_string(roomId); }
+
+private:
+    Routine SetInit();
+    static void Restore(GameObject* group, std::vector<bool>& list, bool optional);
+};

@@ -1,0 +1,18 @@
+// The per-floor service: floor set-up once the saved state is restored, and the play-time clock.
+#pragma once
+#include "core/SingletonManager.h"
+#include "floors/SceneDataSetting.h"
+
+class SceneManager : public SingletonManager<SceneManager> {
+    TOWER_BEHAVIOUR(SceneManager)
+public:
+    ObjectRef upDoor, downDoor;          // the staircases, each with a "downPos" child
+    WeakRef<SceneDataSetting> data;      // the floor's state, on the same object
+
+    void VisitFields(FieldVisitor& v) override;
+    void Awake() override;
+    // Advances the play-time clock.
+    void Update(float dt) override;
+    // Floor set-up: hero at the arrival staircase, floor reached, HUD messages, one-time dialogues.
+    void Init();
+};

@@ -1,0 +1,104 @@
+// The central service: owns the game in progress and the device settings, opens the main menu,
+// enters a saved game, creates and leaves floors, pumps the message bus, gates map taps, spawns
+// pooled effects, and changes the hero's keys, coins, attributes and tools.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/SingletonManager.h"
+#include "hero/Player.h"
+#include "items/UIItemType.h"
+#include "npcs/SayData.h"
+#include "platform/AssetRef.h"
+#include "platform/Resources.h"
+#include "save/GameData.h"
+#include "save/ISaveManager.h"
+#include "save/MainData.h"
+
+class GameManager : public SingletonManager<GameManager>, public ISaveManager {
+    TOWER_BEHAVIOUR(GameManager)
+public:
+    bool isApk = false;
+    bool isOpenTest = false;
+    int32_t testLv = 1;
+    MainData data;
+    GameData gameData;
+    WeakRef<Player> player;
+    WeakRef<GameObject> currLv;
+    ObjectRef lvParent;
+    std::vector<std::string> stairData;
+    WeakRef<GameObject> mapObj;
+    ObjectRef mapParent;
+    MaterialRef oriMat;
+    TemplateRef damageNum, dieEff, doorEff, dropCoin, awardDesEff, enemyBombEff, swordEff, princessDieEff;
+    bool canSceneClick = true;
+    int32_t sceneClickNum = 0;
+    bool isBattle = false;
+    bool isUp = true;
+
+    // Scene configuration that code never writes (the command line may, before start-up).
+    struct Settings {
+        bool isApk = false;
+        bool isOpenTest = false;
+        int testLv = 1;
+    };
+    static void Configure(const Settings& s);
+
+    void VisitFields(FieldVisitor& v) override;
+    // Registers, then initialises the panel manager.
+    void Awake() override;
+    // Loads the current records and opens the main menu.
+    void Start() override;
+    // Pumps the message bus once.
+    void Update(float dt) override;
+
+    void Load() override;
+    void Save() override;
+    void CreateLv(int id);
+    void UnlockLv();
+    void LoadMapPre(int id);
+    void UnLoadMap();
+    void StartEnterGame();
+    void NoClick();
+    void CanClick();
+    void CreateDamageNum(Vec3 pos, int amount);
+    void CreateDieEff(Vec3 pos);
+    GameObject* CreateEff(const std::shared_ptr<Template>& eff, Vec3 pos);
+
+    // Hero stats and inventory.
+    bool ReKey(const std::string& color);
+    void AddKey(const std::string& color, int amount);
+    void ChangeArmor(int amount);
+    void ChangeAttack(int amount);
+    void ChangeCoin(int amount);
+    void ChangeItemStair(int amount);
+    void ChangeItemTransfer(int amount);
+    void ChangeItemFly(int amount);
+    void ChangeItemMaxSpeed(int amount);
+    void ChangeItemBomb(int amount);
+    void ChangeItemDoubleCoin(int amount);
+    void ChangeItemMonsterNum(int amount);
+    void ChangeItemYZXZNum(int amount);
+    void ChangeItemMagicSwordNum(int amount);
+    void ChangeItemMagicShieldNum(int amount);
+    void ChangeItemBollteNum(int amount);
+    void UpdateBaseUI();
+    void CalculatePlayerTimer();
+    // Seconds -> (hours, minutes, seconds) as x, y, z.
+    static Vec3 ChangeTimer(int64_t timer);
+    // "h 时 m 分 s 秒", the play-time display of the save list and the settings.
+    static std::string TimerText(int64_t timer);
+
+    // Opens the dialogue panel with a speaker and lines.
+    static void OpenSay(const std::string& speaker, std::vector<std::string> lines);
+    bool IsBuildingLv() const { return buildingLv_; }
+
+private:
+    Routine CreateLvRoutine(int id);
+    Routine LoadMapRoutine(int id);
+    Routine EnterGameRoutine();
+    void ChangeTool(int32_t& count, int amount, UIItemType type, const char* toolName, bool* firstFlag = nullptr,
+                    const char* speaker = nullptr, const char* line = nullptr);
+    bool buildingLv_ = false;
+    ObjectRef playerRef;  // the hero's object, as the scene names it
+};

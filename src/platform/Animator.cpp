@@ -1,0 +1,206 @@
+// Animation controllers.
+#include "platform/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+#include "platform/Resources.h"
+#include "platform/Widgets.h"
+
+REGISTER_BEHAVIOUR(Animator);
+
+struct AnimTrack {
+    std::string prop;
+    std::vector<std::pair<float, float>> keys;
+};
+struct AnimEvent {
+    float time;
+    std::string call;
+};
+struct AnimState {
+    float duration = 0;
+    bool loop = false;
+    std::string next;
+    std::vector<AnimTrack> tracks;
+    std::vector<AnimEvent> events;
+};
+struct AnimRule {
+    std::string param, state;
+    bool value;
+};
+struct AnimController {
+    std::string defaultState;
+    std::map<std::string, AnimState> states;
+    std::map<std::string, std::string> triggers;
+    std::vector<AnimRule> bools;
+};
+
+namespace {
+
+AnimController Parse(const nlohmann::json& j, const std::string& file) {
+    auto fail = [&](const std::string& what) { throw ContentError(file, what); };
+    if (!j.is_object()) fail("a controller must be a JSON object");
+    AnimController c;
+    c.defaultState = j.value("default", std::string());
+    if (!j.contains("states") || !j["states"].is_object()) fail("states: expected an object");
+    static const char* kProps[] = {"alpha", "scale", "scaleX", "scaleY", "posX", "posY", "frame"};
+    for (auto& [name, s] : j["states"].items()) {
+        if (!s.is_object()) fail("states." + name + ": expected an object");
+        AnimState st;
+        st.duration = s.value("duration", 0.0f);
+        st.loop = s.value("loop", false);
+        st.next = s.value("next", std::string());
+        if (s.contains("tracks")) {
+            if (!s["tracks"].is_object()) fail("states." + name + ".tracks: expected an object");
+            for (auto& [prop, keys] : s["tracks"].items()) {
+                if (std::find(std::begin(kProps), std::end(kProps), prop) == std::end(kProps))
+                    fail("states." + name + ".tracks." + prop + ": unknown property");
+                AnimTrack t{prop, {}};
+                if (!keys.is_array() || keys.empty()) fail("states." + name + ".tracks." + prop + ": expected [[time, value], ...]");
+                for (auto& k : keys) {
+                    if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
+                        fail("states." + name + ".tracks." + prop + ": each key is [time, value]");
+                    t.keys.emplace_back(k[0].get<float>(), k[1].get<float>());
+                }
+                st.tracks.push_back(std::move(t));
+            }
+        }
+        for (auto& e : s.value("events", nlohmann::json::array())) {
+            if (!e.is_object() || !e.contains("call") || !e["call"].is_string())
+                fail("states." + name + ".events: each event needs a \"call\"");
+            st.events.push_back({e.value("time", st.duration), e["call"].get<std::string>()});
+        }
+        c.states[name] = std::move(st);
+    }
+    for (auto& [k, v] : j.value("triggers", nlohmann::json::object()).items()) {
+        if (!v.is_string() || !c.states.count(v.get<std::string>())) fail("triggers." + k + ": names no state");
+        c.triggers[k] = v.get<std::string>();
+    }
+    for (auto& r : j.value("bools", nlohmann::json::array())) {
+        if (!r.is_object() || !r.contains("param") || !r.contains("state") || !c.states.count(r.value("state", std::string())))
+            fail("bools: each rule needs a param and an existing state");
+        c.bools.push_back({r["param"].get<std::string>(), r["state"].get<std::string>(), r.value("value", true)});
+    }
+    for (auto& [name, s] : c.states)
+        if (!s.next.empty() && !c.states.count(s.next)) fail("states." + name + ".next: names no state");
+    if (!c.defaultState.empty() && !c.states.count(c.defaultState)) fail("default: names no state");
+    return c;
+}
+
+float Sample(const AnimTrack& t, float time) {
+    if (time <= t.keys.front().first) return t.keys.front().second;
+    for (size_t i = 1; i < t.keys.size(); ++i) {
+        auto [t1, v1] = t.keys[i];
+        if (time <= t1) {
+            auto [t0, v0] = t.keys[i - 1];
+            if (t.prop == "frame") return v0;
+            float u = t1 > t0 ? (time - t0) / (t1 - t0) : 1;
+            return v0 + (v1 - v0) * u;
+        }
+    }
+    return t.keys.back().second;
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimController> Animator::Load(const std::string& path) {
+    static std::map<std::string, std::shared_ptr<const AnimController>> cache;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::shared_ptr<const AnimController> made;
+    try {
+        auto file = Resources::Instance().Find(path, {".json"});
+        if (!file) throw ContentError(path, "no such animation controller");
+        made = std::make_shared<AnimController>(Parse(Resources::ReadJsonFile(*file), file->string()));
+    } catch (const ContentError& e) {
+        Log::Write(e.what());
+    }
+    cache[path] = made;
+    return made;
+}
+
+void Animator::VisitFields(FieldVisitor& v) { v.Field("controller", controller); }
+
+void Animator::Awake() {
+    if (!controller.empty()) ctrl_ = Load(controller);
+    if (ctrl_ && !ctrl_->defaultState.empty()) Enter(ctrl_->defaultState);
+}
+
+void Animator::OnEnable() {
+    if (ctrl_ && !ctrl_->defaultState.empty() && time_ > 0) Enter(ctrl_->defaultState);
+}
+
+void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
+
+bool Animator::GetBool(const std::string& name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    if (!ctrl_) return;
+    auto it = ctrl_->triggers.find(name);
+    if (it != ctrl_->triggers.end()) Enter(it->second);
+}
+
+void Animator::Enter(const std::string& state) {
+    if (!haveBase_) {
+        basePos_ = gameObject()->localPosition;
+        baseScale_ = gameObject()->localScale;
+        haveBase_ = true;
+    }
+    state_ = state;
+    time_ = 0;
+    Apply();
+}
+
+void Animator::Apply() {
+    if (!ctrl_) return;
+    auto it = ctrl_->states.find(state_);
+    if (it == ctrl_->states.end()) return;
+    GameObject* o = gameObject();
+    for (const AnimTrack& t : it->second.tracks) {
+        float v = Sample(t, time_);
+        if (t.prop == "alpha") o->alpha = v;
+        else if (t.prop == "scale") o->localScale = {baseScale_.x * v, baseScale_.y * v, baseScale_.z};
+        else if (t.prop == "scaleX") o->localScale.x = baseScale_.x * v;
+        else if (t.prop == "scaleY") o->localScale.y = baseScale_.y * v;
+        else if (t.prop == "posX") o->localPosition.x = basePos_.x + v;
+        else if (t.prop == "posY") o->localPosition.y = basePos_.y + v;
+        else if (t.prop == "frame") {
+            int f = static_cast<int>(v);
+            if (auto* s = o->GetComponent<SpriteRenderer>()) s->frame = f;
+            if (auto* img = o->GetComponent<Image>()) img->frame = f;
+        }
+    }
+}
+
+void Animator::Update(float dt) {
+    if (!ctrl_) return;
+    for (const AnimRule& r : ctrl_->bools)
+        if (GetBool(r.param) == r.value) {
+            if (state_ != r.state) Enter(r.state);
+            break;
+        }
+    auto it = ctrl_->states.find(state_);
+    if (it == ctrl_->states.end()) return;
+    const AnimState& st = it->second;
+    float before = time_;
+    time_ += dt;
+    for (const AnimEvent& e : st.events)
+        if ((before == 0 ? e.time >= 0 : e.time > before) && e.time <= time_ && before < st.duration + 1e-6f) {
+            GameObject* o = gameObject();
+            for (size_t i = 0; i < o->BehaviourCount(); ++i)
+                if (Behaviour* b = o->BehaviourAt(i); b && b->Invoke(e.call)) break;
+        }
+    if (st.duration > 0 && time_ >= st.duration) {
+        if (st.loop) time_ = std::fmod(time_, st.duration);
+        else if (!st.next.empty()) {
+            Enter(st.next);
+            return;
+        } else time_ = st.duration;
+    }
+    Apply();
+}

@@ -1,0 +1,53 @@
+// Animation controllers: bool parameters and triggers by name drive small data-driven clips
+// (fades, scale pulses, offsets, sprite frames) with events that call named actions.
+//
+// Controller file (resource path in `controller`, e.g. "Anim/Fade" -> content/Anim/Fade.json):
+//   {"default": "Idle",
+//    "states": {"Close": {"duration": 0.3, "loop": false, "next": "Hold",
+//                         "tracks": {"alpha": [[0, 0], [0.3, 1]]},
+//                         "events": [{"time": 0.3, "call": "FalseSelf"}]}, ...},
+//    "triggers": {"Close": "Close"},
+//    "bools": [{"param": "Run", "value": true, "state": "Run"}, ...]}
+// Tracks: alpha, scale, scaleX, scaleY, posX, posY (offsets from where the object stood), frame.
+// Keys are [time, value]; values between keys are linear, frames step.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+
+struct AnimController;
+
+class Animator : public Behaviour {
+    TOWER_BEHAVIOUR(Animator)
+public:
+    std::string controller;
+
+    void VisitFields(FieldVisitor& v) override;
+    void Awake() override;
+    // A re-shown object (a pooled notice) starts its default state again.
+    void OnEnable() override;
+    void Update(float dt) override;
+
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+    // Switches to the trigger's state at once (restarting it if it is the current one).
+    void SetTrigger(const std::string& name);
+    const std::string& State() const { return state_; }
+    float StateTime() const { return time_; }
+    // Loads a controller file; null with the reason logged when it is missing or malformed.
+    static std::shared_ptr<const AnimController> Load(const std::string& path);
+
+private:
+    void Enter(const std::string& state);
+    void Apply();
+    std::shared_ptr<const AnimController> ctrl_;
+    std::map<std::string, bool> bools_;
+    std::string state_;
+    float time_ = 0;
+    Vec3 basePos_, baseScale_{1, 1, 1};
+    bool haveBase_ = false;
+};

@@ -1,0 +1,39 @@
+// Drawing a frame through SDL_Renderer, in a window or offscreen (software renderer on a
+// surface, for headless runs and screenshots). The reference screen is 1280 x 720, scaled
+// uniformly into the output and centred.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/Math.h"
+
+class World;
+struct SDL_Window;
+struct SDL_Renderer;
+
+class Renderer {
+public:
+    struct Options {
+        bool window = false;     // false: offscreen
+        int width = 1280, height = 720;
+        bool fullscreen = false;
+        bool vsync = true;
+        std::string title = "tower";
+    };
+    // Null with `error` set when neither the window nor the offscreen target can be made.
+    static std::unique_ptr<Renderer> Create(const Options& options, std::string& error);
+    virtual ~Renderer() = default;
+
+    // Draws the whole frame: the map through the main camera, then every canvas.
+    virtual void Draw(World& world) = 0;
+    // Shows the frame (window) or does nothing (offscreen).
+    virtual void Present() = 0;
+    // Writes the last drawn frame as PNG.
+    virtual bool SavePng(const std::string& file, std::string& error) = 0;
+    // Output pixel -> reference screen point, for the pointer.
+    virtual Vec2 ToReference(int px, int py) const = 0;
+    virtual bool IsWindow() const = 0;
+    virtual SDL_Window* Window() const = 0;
+    // True once a CJK font was found; text is skipped otherwise (logged once).
+    virtual bool HasFont() const = 0;
+};

@@ -1,0 +1,189 @@
+// Content loading and caching.
+#include "platform/Resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/JsonFields.h"
+#include "platform/Log.h"
+#include "platform/PixelArt.h"
+#include "platform/Synth.h"
+#include "platform/TiledMap.h"
+
+#ifndef TOWER_CONTENT_DIR
+#define TOWER_CONTENT_DIR "content"
+#endif
+
+namespace fs = std::filesystem;
+
+Picture::~Picture() {
+    for (SDL_Surface* s : frames_) SDL_FreeSurface(s);
+}
+int Picture::width() const { return frames_.empty() ? 0 : frames_[0]->w; }
+int Picture::height() const { return frames_.empty() ? 0 : frames_[0]->h; }
+
+AudioClip::~AudioClip() {
+    if (backendData && freeBackendData) freeBackendData(backendData);
+}
+
+const std::vector<uint8_t>& AudioClip::Wav() const {
+    if (!made_) {
+        made_ = true;
+        constexpr int kRate = 22050;  // plenty for chip-style music, and half the synthesis work
+        std::vector<int16_t> pcm;
+        std::string error;
+        if (SynthesizeClip(source_, kRate, pcm, error)) wav_ = MakeWav(pcm, kRate);
+        else Log::Write("sound " + name_ + ": " + error);
+    }
+    return wav_;
+}
+
+std::string Template::name() const {
+    if (root_.is_object() && root_.contains("name") && root_["name"].is_string()) return root_["name"].get<std::string>();
+    std::string n = path_;
+    size_t slash = n.rfind('/');
+    return slash == std::string::npos ? n : n.substr(slash + 1);
+}
+
+Resources& Resources::Instance() {
+    static Resources instance;
+    if (instance.roots_.empty()) instance.roots_.push_back(TOWER_CONTENT_DIR);
+    return instance;
+}
+
+void Resources::SetRoots(std::vector<fs::path> extraFirst) {
+    roots_ = std::move(extraFirst);
+    roots_.push_back(TOWER_CONTENT_DIR);
+    ClearCache();
+}
+
+void Resources::ClearCache() {
+    templates_.clear();
+    pictures_.clear();
+    clips_.clear();
+    materials_.clear();
+    failed_.clear();
+}
+
+std::optional<fs::path> Resources::Find(const std::string& path, std::initializer_list<const char*> exts) const {
+    // A resource path is relative and never climbs out of its root.
+    if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos) return std::nullopt;
+    for (const fs::path& root : roots_)
+        for (const char* ext : exts) {
+            fs::path p = root / (path + ext);
+            std::error_code ec;
+            if (fs::is_regular_file(p, ec)) return p;
+        }
+    return std::nullopt;
+}
+
+nlohmann::json Resources::ReadJsonFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file.string(), "cannot be opened");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        size_t colon = what.find("parse error");
+        throw ContentError(file.string(), "invalid JSON (" + (colon == std::string::npos ? what : what.substr(colon)) + ")");
+    }
+}
+
+template <class T, class Loader>
+std::shared_ptr<T> Resources::Get(std::map<std::string, std::shared_ptr<T>>& cache, const std::string& path, bool require, Loader load) {
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (!require)
+        if (auto f = failed_.find(path); f != failed_.end()) return nullptr;
+    try {
+        std::shared_ptr<T> made = load(path);
+        cache[path] = made;
+        return made;
+    } catch (const ContentError& e) {
+        if (require) throw;
+        if (failed_.emplace(path, e.what()).second) Log::Write(e.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Template> Resources::MakeTemplate(const std::string& path) {
+    if (auto f = Find(path, {".json"})) {
+        nlohmann::json j = ReadJsonFile(*f);
+        if (!j.is_object()) throw ContentError(f->string(), "a template must be a JSON object");
+        return std::make_shared<Template>(path, f->string(), std::move(j));
+    }
+    if (auto f = Find(path, {".tmj"})) {
+        nlohmann::json map = ReadJsonFile(*f);
+        return std::make_shared<Template>(path, f->string(), ConvertTiledMap(map, *f));
+    }
+    throw ContentError(path, "no such template");
+}
+
+std::shared_ptr<Picture> Resources::MakePicture(const std::string& path) {
+    if (auto f = Find(path, {".txt"})) {
+        std::ifstream in(*f, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string error;
+        std::vector<SDL_Surface*> frames = LoadPixelArtFrames(ss.str(), error);
+        if (frames.empty()) throw ContentError(f->string(), error.empty() ? "no picture" : error);
+        auto pic = std::make_shared<Picture>(path);
+        for (SDL_Surface* s : frames) pic->AddFrame(s);
+        return pic;
+    }
+    if (auto f = Find(path, {".png"})) {
+        SDL_Surface* s = IMG_Load(f->string().c_str());
+        if (!s) throw ContentError(f->string(), std::string("cannot be read as PNG: ") + IMG_GetError());
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (!rgba) throw ContentError(f->string(), "cannot be converted");
+        auto pic = std::make_shared<Picture>(path);
+        pic->AddFrame(rgba);
+        return pic;
+    }
+    throw ContentError(path, "no such picture");
+}
+
+std::shared_ptr<AudioClip> Resources::MakeClip(const std::string& path) {
+    auto f = Find(path, {".json"});
+    if (!f) throw ContentError(path, "no such sound clip");
+    nlohmann::json j = ReadJsonFile(*f);
+    if (!j.is_object()) throw ContentError(f->string(), "a sound clip must be a JSON object");
+    size_t slash = path.rfind('/');
+    return std::make_shared<AudioClip>(slash == std::string::npos ? path : path.substr(slash + 1), std::move(j));
+}
+
+std::shared_ptr<Material> Resources::MakeMaterial(const std::string& path) {
+    auto f = Find(path, {".json"});
+    if (!f) throw ContentError(path, "no such material");
+    nlohmann::json j = ReadJsonFile(*f);
+    if (!j.is_object()) throw ContentError(f->string(), "a material must be a JSON object");
+    auto m = std::make_shared<Material>();
+    m->path = path;
+    std::string mode = j.value("mode", "normal");
+    if (mode == "flash") m->mode = Material::Mode::Flash;
+    else if (mode != "normal") throw ContentError(f->string(), "mode: expected \"normal\" or \"flash\"");
+    struct Fields {
+        Color tint{1, 1, 1, 1};
+        void VisitFields(FieldVisitor& v) { v.Field("tint", tint); }
+    } fields;
+    auto problems = FromJson(j, fields);
+    if (!problems.empty()) throw ContentError(f->string(), problems.front());
+    m->tint = fields.tint;
+    return m;
+}
+
+std::shared_ptr<Template> Resources::LoadTemplate(const std::string& p) { return Get(templates_, p, false, [this](auto& s) { return MakeTemplate(s); }); }
+std::shared_ptr<Picture> Resources::LoadPicture(const std::string& p) { return Get(pictures_, p, false, [this](auto& s) { return MakePicture(s); }); }
+std::shared_ptr<AudioClip> Resources::LoadClip(const std::string& p) { return Get(clips_, p, false, [this](auto& s) { return MakeClip(s); }); }
+std::shared_ptr<Material> Resources::LoadMaterial(const std::string& p) { return Get(materials_, p, false, [this](auto& s) { return MakeMaterial(s); }); }
+std::shared_ptr<Template> Resources::RequireTemplate(const std::string& p) { return Get(templates_, p, true, [this](auto& s) { return MakeTemplate(s); }); }
+std::shared_ptr<Picture> Resources::RequirePicture(const std::string& p) { return Get(pictures_, p, true, [this](auto& s) { return MakePicture(s); }); }
+std::shared_ptr<AudioClip> Resources::RequireClip(const std::string& p) { return Get(clips_, p, true, [this](auto& s) { return MakeClip(s); }); }
+std::shared_ptr<Material> Resources::RequireMaterial(const std::string& p) { return Get(materials_, p, true, [this](auto& s) { return MakeMaterial(s); }); }

@@ -1,0 +1,700 @@
+// Drawing a frame with SDL_Renderer: world layer, interface layer, and the texture caches that
+// keep a steady frame free of per-pixel work and of heap allocation.
+#include "platform/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/Fonts.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Widgets.h"
+#include "platform/World.h"
+
+namespace {
+
+constexpr int kMaxTexture = 4096;
+// Kept this many frames after their last use: long enough for a panel that blinks, short
+// enough that a scaling tween does not pile up textures.
+constexpr uint64_t kShapeKeepFrames = 300;
+constexpr uint64_t kTextKeepFrames = 600;
+constexpr uint64_t kPictureKeepFrames = 3600;
+
+int Round(float v) { return static_cast<int>(std::lround(v)); }
+
+Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+uint32_t Pack(const Color& c) {
+    return static_cast<uint32_t>(c.R8()) << 24 | static_cast<uint32_t>(c.G8()) << 16 | static_cast<uint32_t>(c.B8()) << 8 | c.A8();
+}
+
+Color Unpack(uint32_t v) {
+    return {static_cast<float>(v >> 24 & 0xFF) / 255.0f, static_cast<float>(v >> 16 & 0xFF) / 255.0f,
+            static_cast<float>(v >> 8 & 0xFF) / 255.0f, static_cast<float>(v & 0xFF) / 255.0f};
+}
+
+uint32_t Argb(float r, float g, float b, float a) {
+    auto byte = [](float v) { return static_cast<uint32_t>(Color::Byte(v)); };
+    return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
+uint32_t* Row(SDL_Surface* s, int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); }
+
+// Coverage of the pixel centred at (px, py) by a rounded rectangle, from its signed distance:
+// a one-pixel ramp across the edge antialiases the corners.
+float RoundRectCoverage(float px, float py, float x0, float y0, float x1, float y1, float r) {
+    if (x1 <= x0 || y1 <= y0) return 0;
+    float hx = (x1 - x0) * 0.5f, hy = (y1 - y0) * 0.5f;
+    r = std::min(r, std::min(hx, hy));
+    float qx = std::fabs(px - (x0 + hx)) - (hx - r), qy = std::fabs(py - (y0 + hy)) - (hy - r);
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
+
+// `src` (a glyph surface whose alpha is coverage) drawn over `dst` in colour `c`; both ARGB8888
+// with straight alpha, so the edges of glyphs over transparent pixels stay their true colour.
+void Composite(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, const Color& c) {
+    if (c.a <= 0) return;
+    for (int y = 0; y < src->h; ++y) {
+        int ty = dy + y;
+        if (ty < 0 || ty >= dst->h) continue;
+        const uint32_t* sp = Row(src, y);
+        uint32_t* dp = Row(dst, ty);
+        for (int x = 0; x < src->w; ++x) {
+            int tx = dx + x;
+            uint32_t sa8 = sp[x] >> 24;
+            if (sa8 == 0 || tx < 0 || tx >= dst->w) continue;
+            float sa = static_cast<float>(sa8) / 255.0f * c.a;
+            uint32_t d = dp[tx];
+            float da = static_cast<float>(d >> 24) / 255.0f;
+            float keep = da * (1 - sa);
+            float oa = sa + keep;
+            auto ch = [&](float cs, int shift) { return (cs * sa + static_cast<float>(d >> shift & 0xFF) / 255.0f * keep) / oa; };
+            dp[tx] = Argb(ch(c.r, 16), ch(c.g, 8), ch(c.b, 0), oa);
+        }
+    }
+}
+
+int Advance(TTF_Font* font, uint32_t cp) {
+    int minx, maxx, miny, maxy, adv = 0;
+    if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &adv) != 0) return 0;
+    return adv;
+}
+
+SDL_Surface* ToArgb(SDL_Surface* s) { return SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0); }
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(const Options& options, std::string& error) { return SdlRenderer::Make(options, error); }
+
+size_t SdlRenderer::ShapeKeyHash::operator()(const ShapeKey& k) const {
+    uint64_t h = 1469598103934665603ull;
+    for (uint64_t v : {uint64_t(uint32_t(k.w)), uint64_t(uint32_t(k.h)), uint64_t(uint32_t(k.radius4)), uint64_t(uint32_t(k.border4)),
+                       uint64_t(k.top), uint64_t(k.bottom), uint64_t(k.border)})
+        h = (h ^ v) * 1099511628211ull;
+    return static_cast<size_t>(h);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Make(const Options& o, std::string& error) {
+    if (o.width <= 0 || o.height <= 0 || o.width > 16384 || o.height > 16384) {
+        error = "bad output size " + std::to_string(o.width) + "x" + std::to_string(o.height);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    r->fonts_ = &Fonts::Instance();
+    if (o.window) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("no display: ") + SDL_GetError();
+            return nullptr;
+        }
+        r->videoInit_ = true;
+        Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        r->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        if (!r->window_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return nullptr;
+        }
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        if (!r->renderer_ && o.vsync) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!r->renderer_) {
+            error = std::string("cannot draw into the window: ") + SDL_GetError();
+            return nullptr;
+        }
+        SDL_SetWindowMinimumSize(r->window_, 320, 180);
+    } else {
+        r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+        if (!r->renderer_) {
+            error = std::string("cannot make the offscreen target: ") + SDL_GetError();
+            return nullptr;
+        }
+    }
+    r->out_ = r->ComputeOutput();
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [p, e] : pictures_)
+        for (auto& list : e.textures)
+            for (SDL_Texture* t : list)
+                if (t) SDL_DestroyTexture(t);
+    for (auto& [k, e] : shapes_) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : texts_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlRenderer::HasFont() const { return fonts_->Available(); }
+
+SdlRenderer::Stats SdlRenderer::stats() const {
+    Stats s = counts_;
+    s.texts = texts_.size();
+    s.shapes = shapes_.size();
+    s.pictures = pictures_.size();
+    return s;
+}
+
+SdlRenderer::OutputXf SdlRenderer::ComputeOutput() const {
+    OutputXf o;
+    if (SDL_GetRendererOutputSize(renderer_, &o.w, &o.h) != 0 || o.w <= 0 || o.h <= 0) o.w = o.h = 1;
+    o.s = std::min(static_cast<float>(o.w) / Canvas::kWidth, static_cast<float>(o.h) / Canvas::kHeight);
+    o.ox = (static_cast<float>(o.w) - Canvas::kWidth * o.s) * 0.5f;
+    o.oy = (static_cast<float>(o.h) - Canvas::kHeight * o.s) * 0.5f;
+    return o;
+}
+
+Vec2 SdlRenderer::ToReference(int px, int py) const {
+    OutputXf o = ComputeOutput();
+    return {(static_cast<float>(px) - o.ox) / o.s, (static_cast<float>(py) - o.oy) / o.s};
+}
+
+// Edges are rounded, not sizes, so rectangles that touch in the reference screen still touch.
+SDL_Rect SdlRenderer::ToPixels(const RectF& r) const {
+    int x0 = Round(out_.ox + r.x * out_.s), y0 = Round(out_.oy + r.y * out_.s);
+    int x1 = Round(out_.ox + (r.x + r.w) * out_.s), y1 = Round(out_.oy + (r.y + r.h) * out_.s);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlRenderer::SetClip(const SDL_Rect& r) { SDL_RenderSetClipRect(renderer_, &r); }
+
+bool SdlRenderer::Prepare(SDL_Texture* t, Color tint, float alpha, bool hasAlpha, bool smooth) {
+    uint8_t a = Color::Byte(tint.a * alpha);
+    if (a == 0) return false;
+    SDL_SetTextureColorMod(t, Color::Byte(tint.r), Color::Byte(tint.g), Color::Byte(tint.b));
+    SDL_SetTextureAlphaMod(t, a);
+    SDL_SetTextureBlendMode(t, hasAlpha || a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return true;
+}
+
+void SdlRenderer::Blit(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect& dst, Color tint, float alpha, bool hasAlpha, bool smooth) {
+    if (!Empty(dst) && Prepare(t, tint, alpha, hasAlpha, smooth)) SDL_RenderCopy(renderer_, t, src, &dst);
+}
+
+void SdlRenderer::FillRect(const SDL_Rect& r, Color c, float alpha) {
+    uint8_t a = Color::Byte(c.a * alpha);
+    if (a == 0 || Empty(r)) return;
+    SDL_SetRenderDrawBlendMode(renderer_, a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.R8(), c.G8(), c.B8(), a);
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+// ---- the frame -------------------------------------------------------------------------------
+
+void SdlRenderer::Draw(World& world) {
+    ++frame_;
+    world_ = &world;
+    out_ = ComputeOutput();
+    screenClip_ = ToPixels({0, 0, Canvas::kWidth, Canvas::kHeight});
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    tiles_.clear();
+    sprites_.clear();
+    canvases_.clear();
+    seq_ = 0;
+    for (size_t i = 0; i < world.RootCount(); ++i)
+        if (GameObject* r = world.Root(i); r->activeInHierarchy()) Collect(*r);
+    auto byOrder = [](const Ordered& a, const Ordered& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; };
+    std::sort(tiles_.begin(), tiles_.end(), byOrder);
+    std::sort(sprites_.begin(), sprites_.end(), byOrder);
+    std::sort(canvases_.begin(), canvases_.end(), byOrder);
+
+    if (!Empty(screenClip_)) {
+        DrawWorld(world);
+        SetClip(screenClip_);
+        for (const Ordered& c : canvases_) {
+            GameObject& obj = *c.item->gameObject();
+            float alpha = obj.WorldAlpha();
+            if (alpha > 0) DrawNode(obj, UiRootGeom(obj), alpha, screenClip_);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+    Sweep();
+    world_ = nullptr;
+}
+
+void SdlRenderer::Collect(GameObject& obj) {
+    for (size_t i = 0; i < obj.BehaviourCount(); ++i) {
+        Behaviour* b = obj.BehaviourAt(i);
+        if (!b->enabled() || b->IsDestroyed()) continue;
+        if (auto* t = dynamic_cast<TileLayer*>(b)) tiles_.push_back({t, t->order, seq_++});
+        else if (auto* s = dynamic_cast<SpriteRenderer*>(b)) sprites_.push_back({s, s->order, seq_++});
+        else if (auto* c = dynamic_cast<Canvas*>(b)) canvases_.push_back({c, c->order, seq_++});
+    }
+    for (size_t i = 0; i < obj.ChildCount(); ++i)
+        if (GameObject* c = obj.Child(i); c->activeInHierarchy()) Collect(*c);
+}
+
+void SdlRenderer::DrawWorld(World& world) {
+    Camera* cam = Camera::Main();
+    // The camera list is shared by every world; one from another world says nothing about this one.
+    if (!cam || &cam->gameObject()->world() != &world || !cam->IsActiveAndEnabled()) return;
+    SDL_Rect view;
+    SDL_Rect vp = ToPixels(cam->viewport);
+    if (!SDL_IntersectRect(&vp, &screenClip_, &view)) return;
+    SetClip(view);
+    FillRect(view, cam->background, 1);
+
+    auto cellRect = [&](float left, float top, float right, float bottom) {
+        Vec2 a = cam->WorldToScreen({left, top, 0}), b = cam->WorldToScreen({right, bottom, 0});
+        return ToPixels({a.x, a.y, b.x - a.x, b.y - a.y});
+    };
+    for (const Ordered& o : tiles_) {
+        auto* layer = static_cast<TileLayer*>(o.item);
+        if (layer->hidden) continue;
+        const auto& pics = layer->Loaded();
+        Vec3 p = layer->gameObject()->Position();
+        float alpha = layer->gameObject()->WorldAlpha();
+        if (alpha <= 0) continue;
+        for (int y = 0; y < layer->height; ++y)
+            for (int x = 0; x < layer->width; ++x) {
+                int v = layer->TileAt(x, y);
+                if (v <= 0 || static_cast<size_t>(v) > pics.size() || !pics[static_cast<size_t>(v - 1)]) continue;
+                float left = p.x + static_cast<float>(x) - 0.5f, bottom = p.y + static_cast<float>(y) - 0.5f;
+                SDL_Rect dst = cellRect(left, bottom + 1, left + 1, bottom), seen;
+                if (!SDL_IntersectRect(&dst, &view, &seen)) continue;
+                bool hasAlpha = false;
+                if (SDL_Texture* t = PictureTexture(pics[static_cast<size_t>(v - 1)], 0, false, false, hasAlpha))
+                    Blit(t, nullptr, dst, Color{}, alpha, hasAlpha, false);
+            }
+    }
+    for (const Ordered& o : sprites_) {
+        auto* sr = static_cast<SpriteRenderer*>(o.item);
+        if (!sr->picture.asset || sr->picture.asset->FrameCount() == 0) continue;
+        GameObject& obj = *sr->gameObject();
+        float alpha = obj.WorldAlpha();
+        if (alpha <= 0) continue;
+        Vec3 pos = obj.Position(), sc = obj.WorldScale();
+        float w = sr->size.x * std::fabs(sc.x) * cam->cellSize, h = sr->size.y * std::fabs(sc.y) * cam->cellSize;
+        Vec2 c = cam->WorldToScreen(pos);
+        SDL_Rect dst = ToPixels({c.x - w * 0.5f, c.y - h * 0.5f, w, h}), seen;
+        if (!SDL_IntersectRect(&dst, &view, &seen)) continue;
+        const Material* m = sr->material.get();
+        bool flash = m && m->mode == Material::Mode::Flash;
+        Color tint = flash ? Color{m->tint.r, m->tint.g, m->tint.b, m->tint.a * sr->color.a} : sr->color;
+        bool hasAlpha = false;
+        SDL_Texture* t = PictureTexture(sr->picture.asset, sr->frame, flash, sc.x < 0, hasAlpha);
+        if (!t) continue;
+        float rot = obj.WorldRotation();
+        if (rot == 0 && sc.y >= 0) {
+            Blit(t, nullptr, dst, tint, alpha, hasAlpha, false);
+        } else {
+            // Rare (a turning or upside-down sprite); the software renderer copies here.
+            if (Prepare(t, tint, alpha, hasAlpha, false))
+                SDL_RenderCopyEx(renderer_, t, nullptr, &dst, -rot, nullptr, sc.y < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        }
+    }
+}
+
+void SdlRenderer::DrawNode(GameObject& obj, const UiGeom& geomIn, float alpha, const SDL_Rect& clip) {
+    UiGeom geom = geomIn;
+    Mask* mask = nullptr;
+    VerticalLayout* layout = nullptr;
+    Button* button = nullptr;
+    for (size_t i = 0; i < obj.BehaviourCount(); ++i) {
+        Behaviour* b = obj.BehaviourAt(i);
+        if (!b->enabled() || b->IsDestroyed()) continue;
+        if (auto* bt = dynamic_cast<Button*>(b)) button = bt;
+        else if (auto* m = dynamic_cast<Mask*>(b)) mask = m;
+        else if (auto* v = dynamic_cast<VerticalLayout*>(b)) layout = v;
+    }
+    // A held button shrinks with its label about its centre.
+    if (button && button->interactable && button->pressed && button->hovered && button->pressedScale != 1) {
+        Vec2 c = geom.Screen().Center();
+        float k = button->pressedScale;
+        geom.xf = {geom.xf.sx * k, geom.xf.sy * k, c.x + (geom.xf.tx - c.x) * k, c.y + (geom.xf.ty - c.y) * k};
+    }
+    for (size_t i = 0; i < obj.BehaviourCount(); ++i) {
+        Behaviour* b = obj.BehaviourAt(i);
+        if (!b->enabled() || b->IsDestroyed()) continue;
+        if (auto* img = dynamic_cast<Image*>(b)) DrawImage(*img, obj, geom, alpha);
+        else if (auto* txt = dynamic_cast<Text*>(b)) DrawText(*txt, geom, alpha);
+    }
+    if (obj.ChildCount() == 0) return;
+    if (layout) layout->Apply();
+    SDL_Rect inner = clip;
+    if (mask) {
+        SDL_Rect self = ToPixels(geom.Screen());
+        if (!SDL_IntersectRect(&self, &clip, &inner)) return;  // everything below is clipped away
+        SetClip(inner);
+    }
+    for (size_t i = 0; i < obj.ChildCount(); ++i) {
+        GameObject* c = obj.Child(i);
+        if (!c->activeInHierarchy() || c->alpha <= 0 || c->GetComponent<Canvas>()) continue;
+        DrawNode(*c, UiChildGeom(*c, geom), alpha * c->alpha, inner);
+    }
+    if (mask) SetClip(clip);
+}
+
+void SdlRenderer::DrawImage(Image& img, GameObject& obj, const UiGeom& geom, float alpha) {
+    Color tint{1, 1, 1, 1};
+    if (auto* b = obj.GetComponent<Button>(); b && b->enabled()) tint = b->CurrentTint();
+    float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0) return;
+    RectF screen = geom.Screen();
+    const std::shared_ptr<Picture>& pic = img.picture.asset;
+    if (!pic || pic->FrameCount() == 0) {
+        DrawShape(img, geom, screen, tint, alpha, fill);
+        return;
+    }
+    Color c = Mul(img.color, tint);
+    float pw = static_cast<float>(pic->width()), ph = static_cast<float>(pic->height());
+    if (img.preserveAspect && pw > 0 && ph > 0 && screen.w > 0 && screen.h > 0) {
+        float k = std::min(screen.w / pw, screen.h / ph);
+        RectF fit{0, 0, pw * k, ph * k};
+        fit.x = screen.x + (screen.w - fit.w) * 0.5f;
+        fit.y = screen.y + (screen.h - fit.h) * 0.5f;
+        screen = fit;
+    }
+    SDL_Rect src{0, 0, pic->width(), pic->height()};
+    if (fill < 1) {
+        src.w = std::max(1, Round(static_cast<float>(src.w) * fill));
+        screen.w *= fill;
+    }
+    bool hasAlpha = false;
+    if (SDL_Texture* t = PictureTexture(pic, img.frame, false, false, hasAlpha)) Blit(t, &src, ToPixels(screen), c, alpha, hasAlpha, false);
+}
+
+void SdlRenderer::DrawShape(Image& img, const UiGeom& geom, const RectF& screenIn, Color tint, float alpha, float fill) {
+    Color top = Mul(img.color, tint);
+    bool gradient = img.color2.a > 0;
+    bool border = img.border > 0 && img.borderColor.a > 0;
+    RectF screen = screenIn;
+    screen.w *= fill;
+    SDL_Rect dst = ToPixels(screen);
+    if (Empty(dst)) return;
+    if (img.radius <= 0 && !border && !gradient) {
+        FillRect(dst, top, alpha);
+        return;
+    }
+    float s = out_.s;
+    bool unscaled = geom.xf.sx == 1 && geom.xf.sy == 1;
+    // Keyed by the unscaled size, so a node that scales (a pop-up growing in) reuses one texture.
+    SDL_Rect whole = ToPixels(screenIn);
+    ShapeKey key{};
+    key.w = unscaled ? whole.w : Round(geom.layout.w * s);
+    key.h = unscaled ? whole.h : Round(geom.layout.h * s);
+    bool plainGradient = img.radius <= 0 && !border;
+    if (plainGradient) key.w = 4;  // every column is the same: a narrow strip stretched sideways
+    key.w = std::clamp(key.w, 1, kMaxTexture);
+    key.h = std::clamp(key.h, 1, kMaxTexture);
+    key.radius4 = Round(std::max(0.0f, img.radius) * s * 4);
+    key.border4 = border ? Round(img.border * s * 4) : 0;
+    key.top = Pack(top);
+    key.bottom = Pack(gradient ? Mul(img.color2, tint) : top);
+    key.border = border ? Pack(Mul(img.borderColor, tint)) : 0;
+
+    auto [it, made] = shapes_.try_emplace(key);
+    ShapeEntry& e = it->second;
+    if (made) {
+        SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surf) {
+            float r = static_cast<float>(key.radius4) / 4, b = static_cast<float>(key.border4) / 4;
+            float w = static_cast<float>(key.w), h = static_cast<float>(key.h);
+            Color c0 = Unpack(key.top), c1 = Unpack(key.bottom), bc = Unpack(key.border);
+            bool anyAlpha = false;
+            for (int y = 0; y < key.h; ++y) {
+                float t = key.h > 1 ? (static_cast<float>(y) + 0.5f) / h : 0;
+                Color f{c0.r + (c1.r - c0.r) * t, c0.g + (c1.g - c0.g) * t, c0.b + (c1.b - c0.b) * t, c0.a + (c1.a - c0.a) * t};
+                uint32_t* row = Row(surf, y);
+                for (int x = 0; x < key.w; ++x) {
+                    float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                    float outer = plainGradient ? 1 : RoundRectCoverage(px, py, 0, 0, w, h, r);
+                    float in = b > 0 ? RoundRectCoverage(px, py, b, b, w - b, h - b, std::max(0.0f, r - b)) : outer;
+                    float ring = std::max(0.0f, outer - in);
+                    float a = f.a * in + bc.a * ring;
+                    if (a <= 0) {
+                        row[x] = 0;
+                        anyAlpha = true;
+                        continue;
+                    }
+                    auto ch = [&](float fc, float bcc) { return (fc * f.a * in + bcc * bc.a * ring) / a; };
+                    row[x] = Argb(ch(f.r, bc.r), ch(f.g, bc.g), ch(f.b, bc.b), a);
+                    if ((row[x] >> 24) < 255) anyAlpha = true;
+                }
+            }
+            e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+            e.hasAlpha = anyAlpha;
+            SDL_FreeSurface(surf);
+            ++counts_.shapeRenders;
+        }
+        if (!e.texture) {
+            shapes_.erase(it);
+            FillRect(dst, top, alpha);
+            return;
+        }
+    }
+    e.lastUsed = frame_;
+    SDL_Rect src{0, 0, key.w, key.h};
+    // Unscaled, the crop is exactly what is shown, so the copy stays one to one.
+    if (fill < 1 && !plainGradient) src.w = unscaled ? std::min(key.w, dst.w) : std::max(1, Round(static_cast<float>(key.w) * fill));
+    bool exact = src.w == dst.w && src.h == dst.h;
+    Blit(e.texture, &src, dst, Color{}, alpha, e.hasAlpha, !exact && !plainGradient);
+}
+
+// ---- pictures --------------------------------------------------------------------------------
+
+SDL_Texture* SdlRenderer::PictureTexture(const std::shared_ptr<Picture>& pic, int frame, bool flash, bool mirror, bool& hasAlpha) {
+    size_t n = pic->FrameCount();
+    if (n == 0) return nullptr;
+    size_t f = static_cast<size_t>(frame < 0 ? 0 : frame) % n;
+    auto [it, made] = pictures_.try_emplace(pic.get());
+    PictureEntry& e = it->second;
+    // Same address, different picture: the old one was freed and its slot reused.
+    if (!made && e.picture.expired()) {
+        for (auto& list : e.textures)
+            for (SDL_Texture* t : list)
+                if (t) SDL_DestroyTexture(t);
+        e = PictureEntry{};
+        made = true;
+    }
+    if (made) {
+        e.picture = pic;
+        for (auto& list : e.textures) list.assign(n, nullptr);
+        e.hasAlpha.assign(n, false);
+    }
+    e.lastUsed = frame_;
+    int variant = (flash ? 1 : 0) + (mirror ? 2 : 0);
+    SDL_Texture*& slot = e.textures[variant][f];
+    if (!slot) {
+        SDL_Surface* s = ToArgb(pic->Frame(f));
+        if (!s) return nullptr;
+        bool alpha = false;
+        for (int y = 0; y < s->h; ++y) {
+            uint32_t* row = Row(s, y);
+            for (int x = 0; x < s->w; ++x) {
+                if ((row[x] >> 24) < 255) alpha = true;
+                if (flash) row[x] |= 0x00FFFFFF;  // keep the outline, lose the colours
+            }
+            if (mirror) std::reverse(row, row + s->w);
+        }
+        slot = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        if (!slot) return nullptr;
+        e.hasAlpha[f] = alpha;
+        ++counts_.pictureUploads;
+    }
+    hasAlpha = e.hasAlpha[f];
+    return slot;
+}
+
+// ---- text ------------------------------------------------------------------------------------
+
+void SdlRenderer::DrawText(Text& txt, const UiGeom& geom, float alpha) {
+    if (txt.text.empty() || !fonts_->Available()) return;
+    float s = out_.s;
+    int px = std::max(1, Round(static_cast<float>(txt.fontSize) * s));
+    int wrapWidth = txt.wrap ? std::max(1, Round(geom.layout.w * s)) : 0;
+    auto [it, made] = texts_.try_emplace(&txt);
+    TextEntry& e = it->second;
+    if (!made && e.owner.get() != &txt) {  // a new Text where a destroyed one lived
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        e = TextEntry{};
+        made = true;
+    }
+    if (made) e.owner = &txt;
+    bool same = !made && e.text == txt.text && e.px == px && e.wrapWidth == wrapWidth && e.color == txt.color && e.shadow == txt.shadow &&
+                e.lineSpacing == txt.lineSpacing && e.align == static_cast<int>(txt.align) && e.rich == txt.richText;
+    if (!same) {
+        e.px = px;
+        e.wrapWidth = wrapWidth;
+        RenderText(e, txt);
+    }
+    e.lastUsed = frame_;
+    if (!e.texture) return;
+
+    float lw = geom.layout.w * s, lh = geom.layout.h * s;
+    float bw = static_cast<float>(e.blockW), bh = static_cast<float>(e.blockH);
+    float offX = txt.align == Text::Align::Left ? 0 : txt.align == Text::Align::Center ? (lw - bw) * 0.5f : lw - bw;
+    float offY = txt.valign == Text::VAlign::Top ? 0 : txt.valign == Text::VAlign::Middle ? (lh - bh) * 0.5f : lh - bh;
+    Vec2 p = geom.xf.Apply(Vec2{geom.layout.x + offX / s, geom.layout.y + offY / s});
+    SDL_Rect dst{Round(out_.ox + p.x * s), Round(out_.oy + p.y * s), Round(static_cast<float>(e.texW) * geom.xf.sx),
+                 Round(static_cast<float>(e.texH) * geom.xf.sy)};
+    Blit(e.texture, nullptr, dst, Color{}, alpha, true, dst.w != e.texW || dst.h != e.texH);
+}
+
+void SdlRenderer::RenderText(TextEntry& e, const Text& txt) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e.texture = nullptr;
+    e.text = txt.text;
+    e.color = txt.color;
+    e.shadow = txt.shadow;
+    e.lineSpacing = txt.lineSpacing;
+    e.align = static_cast<int>(txt.align);
+    e.rich = txt.richText;
+    e.texW = e.texH = e.blockW = e.blockH = 0;
+    ++counts_.textRenders;
+
+    int px = e.px, wrapWidth = e.wrapWidth;
+    TTF_Font* font = fonts_->Get(px);
+    if (!font) return;
+    if (txt.richText) {
+        ParseRichText(txt.text, txt.color, runs_);
+    } else {
+        runs_.resize(1);
+        runs_[0].text = txt.text;
+        runs_[0].color = txt.color;
+    }
+    plain_.clear();
+    runStarts_.clear();
+    for (const TextRun& r : runs_) {
+        runStarts_.push_back(plain_.size());
+        plain_ += r.text;
+    }
+    BreakLines(plain_, wrapWidth, [font](uint32_t cp) { return Advance(font, cp); }, lines_);
+    lineWidths_.assign(lines_.size(), 0);
+
+    struct Piece {
+        SDL_Surface* surface;
+        int x, y;
+        Color color;
+    };
+    std::vector<Piece> pieces;
+    std::string seg;
+    int step = std::max(1, Round(static_cast<float>(px) * txt.lineSpacing));
+    int fontH = TTF_FontHeight(font);
+    int blockW = 0;
+    for (int pass = 0; pass < 2; ++pass) {  // widths first, then pieces placed by alignment
+        for (size_t li = 0; li < lines_.size(); ++li) {
+            const LineSpan& line = lines_[li];
+            int& lineW = lineWidths_[li];
+            int x = 0;
+            if (pass == 1) x = txt.align == Text::Align::Left ? 0 : txt.align == Text::Align::Center ? (blockW - lineW) / 2 : blockW - lineW;
+            for (size_t r = 0; r < runs_.size(); ++r) {
+                size_t rs = runStarts_[r], re = rs + runs_[r].text.size();
+                size_t b = std::max(line.begin, rs), en = std::min(line.end, re);
+                if (b >= en) continue;
+                seg.assign(plain_, b, en - b);
+                int w = 0;
+                if (TTF_SizeUTF8(font, seg.c_str(), &w, nullptr) != 0) continue;
+                if (pass == 1 && runs_[r].color.a > 0)
+                    if (SDL_Surface* g = TTF_RenderUTF8_Blended(font, seg.c_str(), SDL_Color{255, 255, 255, 255})) {
+                        SDL_Surface* argb = g->format->format == SDL_PIXELFORMAT_ARGB8888 ? g : ToArgb(g);
+                        if (argb != g) SDL_FreeSurface(g);
+                        if (argb) pieces.push_back({argb, x, static_cast<int>(li) * step, runs_[r].color});
+                    }
+                x += w;
+            }
+            if (pass == 0) {
+                lineW = x;
+                blockW = std::max(blockW, x);
+            }
+        }
+    }
+    int blockH = lines_.empty() ? 0 : static_cast<int>(lines_.size() - 1) * step + fontH;
+    int off = txt.shadow.a > 0 ? std::max(1, px / 14) : 0;
+    if (blockW > 0 && blockH > 0 && !pieces.empty()) {
+        int tw = std::min(blockW + off, kMaxTexture), th = std::min(blockH + off, kMaxTexture);
+        if (SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            if (off > 0) {
+                Color sh = txt.shadow;
+                sh.a *= txt.color.a;  // fades with its text
+                for (const Piece& p : pieces) Composite(surf, p.surface, p.x + off, p.y + off, sh);
+            }
+            for (const Piece& p : pieces) Composite(surf, p.surface, p.x, p.y, p.color);
+            e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+            SDL_FreeSurface(surf);
+            if (e.texture) {
+                e.texW = tw;
+                e.texH = th;
+                e.blockW = blockW;
+                e.blockH = blockH;
+            }
+        }
+    }
+    for (const Piece& p : pieces) SDL_FreeSurface(p.surface);
+}
+
+// ---- caches and output -----------------------------------------------------------------------
+
+void SdlRenderer::Sweep() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        TextEntry& e = it->second;
+        if (!e.owner || frame_ - e.lastUsed > kTextKeepFrames) {
+            if (e.texture) SDL_DestroyTexture(e.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // The rest changes slowly; looking every 60 frames is plenty.
+    if (frame_ % 60 != 0) return;
+    for (auto it = shapes_.begin(); it != shapes_.end();) {
+        if (frame_ - it->second.lastUsed > kShapeKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = shapes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        PictureEntry& e = it->second;
+        if (e.picture.expired() || frame_ - e.lastUsed > kPictureKeepFrames) {
+            for (auto& list : e.textures)
+                for (SDL_Texture* t : list)
+                    if (t) SDL_DestroyTexture(t);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::Present() {
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::SavePng(const std::string& file, std::string& error) {
+    SDL_Surface* shot = surface_;
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+            error = std::string("cannot read the frame: ") + SDL_GetError();
+            if (shot) SDL_FreeSurface(shot);
+            return false;
+        }
+    }
+    bool ok = IMG_SavePNG(shot, file.c_str()) == 0;
+    if (!ok) error = file + ": " + IMG_GetError();
+    if (window_) SDL_FreeSurface(shot);
+    return ok;
+}

@@ -1,0 +1,138 @@
+// The SDL_Renderer implementation of Renderer: the map through the main camera, then the
+// canvases, with every texture (pictures, shapes, texts) made once and kept while it is used.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL_rect.h>
+
+#include "platform/Fonts.h"
+#include "platform/Renderer.h"
+#include "platform/RichText.h"
+#include "platform/UiLayout.h"
+#include "platform/WeakRef.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+class Behaviour;
+class GameObject;
+class Picture;
+class Text;
+class Image;
+class Canvas;
+class SpriteRenderer;
+class TileLayer;
+
+class SdlRenderer final : public Renderer {
+public:
+    // Null with `error` set when the window or the offscreen target cannot be made.
+    static std::unique_ptr<SdlRenderer> Make(const Options& options, std::string& error);
+    ~SdlRenderer() override;
+
+    void Draw(World& world) override;
+    void Present() override;
+    bool SavePng(const std::string& file, std::string& error) override;
+    Vec2 ToReference(int px, int py) const override;
+    bool IsWindow() const override { return window_ != nullptr; }
+    SDL_Window* Window() const override { return window_; }
+    bool HasFont() const override;
+
+    // The offscreen target after Draw (null in a window), for reading pixels back.
+    SDL_Surface* OffscreenSurface() const { return surface_; }
+    // How often textures were made, and how many are kept: what the caches save.
+    struct Stats {
+        uint64_t textRenders = 0, shapeRenders = 0, pictureUploads = 0;
+        size_t texts = 0, shapes = 0, pictures = 0;
+    };
+    Stats stats() const;
+
+private:
+    struct OutputXf {
+        int w = 0, h = 0;
+        float s = 1, ox = 0, oy = 0;  // output = reference * s + offset
+    };
+    struct Ordered {
+        Behaviour* item;
+        int order;
+        size_t seq;  // tree order breaks ties without a stable sort's scratch memory
+    };
+    struct PictureEntry {
+        std::weak_ptr<Picture> picture;
+        // Per frame: normal, flash silhouette, and both mirrored (flipping through the software
+        // renderer's rotate path would copy the picture every frame).
+        std::vector<SDL_Texture*> textures[4];
+        std::vector<bool> hasAlpha;
+        uint64_t lastUsed = 0;
+    };
+    struct ShapeKey {
+        int w, h, radius4, border4;  // radius and border in quarter output pixels
+        uint32_t top, bottom, border;  // RGBA8, tint applied
+        bool operator==(const ShapeKey&) const = default;
+    };
+    struct ShapeKeyHash {
+        size_t operator()(const ShapeKey& k) const;
+    };
+    struct ShapeEntry {
+        SDL_Texture* texture = nullptr;
+        bool hasAlpha = false;
+        uint64_t lastUsed = 0;
+    };
+    struct TextEntry {
+        WeakRef<Text> owner;
+        std::string text;
+        int px = 0, wrapWidth = 0;
+        Color color, shadow;
+        float lineSpacing = 0;
+        int align = 0;
+        bool rich = false;
+        SDL_Texture* texture = nullptr;
+        int texW = 0, texH = 0, blockW = 0, blockH = 0;  // block: the text without its shadow
+        uint64_t lastUsed = 0;
+    };
+
+    SdlRenderer() = default;
+    OutputXf ComputeOutput() const;
+    SDL_Rect ToPixels(const RectF& ref) const;
+    void SetClip(const SDL_Rect& r);
+    void Collect(GameObject& obj);
+    void DrawWorld(World& world);
+    void DrawNode(GameObject& obj, const UiGeom& geom, float alpha, const SDL_Rect& clip);
+    void DrawImage(Image& img, GameObject& obj, const UiGeom& geom, float alpha);
+    void DrawShape(Image& img, const UiGeom& geom, const RectF& screen, Color tint, float alpha, float fill);
+    void DrawText(Text& txt, const UiGeom& geom, float alpha);
+    void RenderText(TextEntry& e, const Text& txt);
+    SDL_Texture* PictureTexture(const std::shared_ptr<Picture>& pic, int frame, bool flash, bool mirror, bool& hasAlpha);
+    // Sets colour and alpha modulation; blending only where something is translucent. False when invisible.
+    bool Prepare(SDL_Texture* t, Color tint, float alpha, bool hasAlpha, bool smooth);
+    // Prepare, then copy.
+    void Blit(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect& dst, Color tint, float alpha, bool hasAlpha, bool smooth);
+    void FillRect(const SDL_Rect& r, Color c, float alpha);
+    void Sweep();
+
+    SDL_Window* window_ = nullptr;
+    struct SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool videoInit_ = false;
+    Fonts* fonts_ = nullptr;
+
+    OutputXf out_;
+    SDL_Rect screenClip_{0, 0, 0, 0};  // the reference screen in output pixels
+    World* world_ = nullptr;          // the world being drawn
+    uint64_t frame_ = 0;
+    Stats counts_;
+
+    std::vector<Ordered> tiles_, sprites_, canvases_;
+    size_t seq_ = 0;
+    std::unordered_map<const Picture*, PictureEntry> pictures_;
+    std::unordered_map<ShapeKey, ShapeEntry, ShapeKeyHash> shapes_;
+    std::unordered_map<const Text*, TextEntry> texts_;
+    // Scratch of text layout, kept so re-laying text does not start from nothing each time.
+    std::vector<TextRun> runs_;
+    std::string plain_;
+    std::vector<size_t> runStarts_;
+    std::vector<LineSpan> lines_;
+    std::vector<int> lineWidths_;
+};

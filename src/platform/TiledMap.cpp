@@ -1,0 +1,172 @@
+// Conversion of a Tiled map into a floor template.
+//
+// The result is {"template": <map property "template", default "Templates/Floor">, "name": "Lv<roomId>",
+// "fields": <map properties>, "children": [...]}: the floor template gives the floor's services,
+// the map's properties set their fields (roomId, mapW, mapH, upDoor, downDoor, ...), every tile
+// layer becomes a child with a TileLayer and every object layer a group child holding one nested
+// template per object ("Templates/" + the object's class) at its cell, its properties as fields.
+#include "platform/TiledMap.h"
+
+#include <cmath>
+#include <map>
+
+#include "platform/Resources.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+json PropertiesOf(const json& holder, const std::string& file, const std::string& where) {
+    json out = json::object();
+    auto it = holder.find("properties");
+    if (it == holder.end()) return out;
+    if (!it->is_array()) throw ContentError(file, where + "properties: expected an array");
+    for (const json& p : *it) {
+        if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !p.contains("value"))
+            throw ContentError(file, where + "properties: each property needs a name and a value");
+        out[p["name"].get<std::string>()] = p["value"];
+    }
+    return out;
+}
+
+struct Tileset {
+    int firstgid = 1;
+    std::map<int, std::string> pictures;  // local tile id -> picture resource path
+};
+
+Tileset LoadTileset(const json& ref, const fs::path& mapFile) {
+    Tileset ts;
+    std::string file = mapFile.string();
+    if (!ref.is_object() || !ref.contains("firstgid") || !ref["firstgid"].is_number_integer())
+        throw ContentError(file, "tilesets: each entry needs a firstgid");
+    ts.firstgid = ref["firstgid"].get<int>();
+    json set = ref;
+    std::string setFile = file;
+    if (ref.contains("source")) {
+        if (!ref["source"].is_string()) throw ContentError(file, "tilesets: source must be a file name");
+        fs::path src = mapFile.parent_path() / ref["source"].get<std::string>();
+        set = Resources::ReadJsonFile(src);
+        setFile = src.string();
+    }
+    if (!set.contains("tiles") || !set["tiles"].is_array()) throw ContentError(setFile, "tiles: expected an array of tiles");
+    for (const json& tile : set["tiles"]) {
+        if (!tile.is_object() || !tile.contains("id") || !tile["id"].is_number_integer())
+            throw ContentError(setFile, "tiles: each tile needs an integer id");
+        json props = PropertiesOf(tile, setFile, "tile " + std::to_string(tile["id"].get<int>()) + ": ");
+        if (!props.contains("picture") || !props["picture"].is_string())
+            throw ContentError(setFile, "tile " + std::to_string(tile["id"].get<int>()) + ": needs a \"picture\" property");
+        ts.pictures[tile["id"].get<int>()] = props["picture"].get<std::string>();
+    }
+    return ts;
+}
+
+}  // namespace
+
+json ConvertTiledMap(const json& map, const fs::path& mapFile) {
+    std::string file = mapFile.string();
+    if (!map.is_object()) throw ContentError(file, "a map must be a JSON object");
+    for (const char* k : {"width", "height", "tilewidth", "tileheight"})
+        if (!map.contains(k) || !map[k].is_number_integer() || map[k].get<int>() <= 0)
+            throw ContentError(file, std::string(k) + ": expected a positive integer");
+    const int width = map["width"], height = map["height"];
+    const float tw = map["tilewidth"], th = map["tileheight"];
+    if (!map.contains("layers") || !map["layers"].is_array()) throw ContentError(file, "layers: expected an array");
+
+    std::vector<Tileset> sets;
+    if (map.contains("tilesets")) {
+        if (!map["tilesets"].is_array()) throw ContentError(file, "tilesets: expected an array");
+        for (const json& ref : map["tilesets"]) sets.push_back(LoadTileset(ref, mapFile));
+    }
+    auto pictureOf = [&](int gid) -> std::string {
+        const Tileset* best = nullptr;
+        for (const Tileset& s : sets)
+            if (gid >= s.firstgid && (!best || s.firstgid > best->firstgid)) best = &s;
+        if (!best) return "";
+        auto it = best->pictures.find(gid - best->firstgid);
+        return it == best->pictures.end() ? "" : it->second;
+    };
+
+    json props = PropertiesOf(map, file, "map ");
+    if (!props.contains("mapW")) props["mapW"] = width;
+    if (!props.contains("mapH")) props["mapH"] = height;
+    std::string base = props.value("template", std::string("Templates/Floor"));
+    props.erase("template");
+    int roomId = props.contains("roomId") && props["roomId"].is_number_integer() ? props["roomId"].get<int>() : 0;
+
+    json children = json::array();
+    for (size_t li = 0; li < map["layers"].size(); ++li) {
+        const json& layer = map["layers"][li];
+        std::string where = "layers[" + std::to_string(li) + "]: ";
+        if (!layer.is_object() || !layer.contains("type") || !layer["type"].is_string() || !layer.contains("name") || !layer["name"].is_string())
+            throw ContentError(file, where + "each layer needs a type and a name");
+        std::string type = layer["type"], name = layer["name"];
+        bool visible = layer.value("visible", true);
+        if (type == "tilelayer") {
+            if (!layer.contains("data") || !layer["data"].is_array() || layer["data"].size() != static_cast<size_t>(width * height))
+                throw ContentError(file, where + name + ": data must hold width x height tile numbers (CSV layer format)");
+            std::vector<std::string> palette;
+            std::map<std::string, int> index;
+            std::string cells;
+            for (size_t i = 0; i < layer["data"].size(); ++i) {
+                const json& g = layer["data"][i];
+                if (!g.is_number_unsigned() && !g.is_number_integer()) throw ContentError(file, where + name + ": data must be tile numbers");
+                int gid = static_cast<int>(g.get<int64_t>() & 0x1FFFFFFF);  // flip flags are not used
+                int cell = 0;
+                if (gid != 0) {
+                    std::string pic = pictureOf(gid);
+                    if (pic.empty()) throw ContentError(file, where + name + ": tile number " + std::to_string(gid) + " is in no tileset");
+                    auto [it, added] = index.emplace(pic, static_cast<int>(palette.size()) + 1);
+                    if (added) palette.push_back(pic);
+                    cell = it->second;
+                }
+                if (i) cells += ',';
+                cells += std::to_string(cell);
+            }
+            children.push_back({{"name", name},
+                                {"active", true},
+                                {"components", json::array({{{"type", "TileLayer"}, {"width", width}, {"height", height},
+                                                             {"pictures", palette}, {"cells", cells}, {"hidden", !visible}}})}});
+        } else if (type == "objectgroup") {
+            json group = {{"name", name}, {"children", json::array()}};
+            const json& objects = layer.value("objects", json::array());
+            for (size_t oi = 0; oi < objects.size(); ++oi) {
+                const json& o = objects[oi];
+                std::string ow = where + name + ".objects[" + std::to_string(oi) + "]: ";
+                if (!o.is_object() || !o.contains("x") || !o.contains("y")) throw ContentError(file, ow + "needs x and y");
+                std::string cls = o.value("class", o.value("type", std::string()));
+                if (cls.empty()) throw ContentError(file, ow + "needs a class naming its template");
+                float ow_ = o.value("width", tw), oh = o.value("height", th);
+                float px = o["x"].get<float>(), py = o["y"].get<float>();
+                if (o.contains("gid")) py -= oh;  // tile objects are anchored at their bottom
+                int cx = static_cast<int>(std::floor((px + ow_ * 0.5f) / tw));
+                int row = static_cast<int>(std::floor((py + oh * 0.5f) / th));
+                int cy = height - 1 - row;
+                std::string objName = o.value("name", std::string());
+                json node = {{"template", "Templates/" + cls}, {"pos", {cx, cy, 0}}};
+                if (!objName.empty()) node["name"] = objName;
+                json fields = PropertiesOf(o, file, ow);
+                if (!fields.empty()) node["fields"] = fields;
+                group["children"].push_back(node);
+            }
+            children.push_back(group);
+        } else {
+            throw ContentError(file, where + "layer type \"" + type + "\" is not used by floors");
+        }
+    }
+    // The floor's object groups are named after the layers; the state keeper finds them by name.
+    static const char* kGroups[] = {"doorParent", "keyDoorParent", "itemParent", "stairParent",
+                                    "enemyParent", "npcParent", "speStopItemParent", "speItemParent"};
+    for (const char* g : kGroups) {
+        bool present = false;
+        for (const json& c : children) present = present || c.value("name", std::string()) == g;
+        bool optional = std::string(g).rfind("spe", 0) == 0;
+        if (!present && !optional) {
+            children.push_back({{"name", g}, {"children", json::array()}});
+            present = true;
+        }
+        if (present && !props.contains(g)) props[g] = g;
+    }
+    json root = {{"template", base}, {"name", "Lv" + std::to_string(roomId)}, {"fields", props}, {"children", children}};
+    return root;
+}

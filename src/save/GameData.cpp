@@ -1,0 +1,22 @@
+// The device settings record.
+#include "save/GameData.h"
+
+void GameData::NewData() {
+    openBgm = true;
+    oriBgmVolum = 0.2f;
+    openAud = true;
+    isJumpDamageNum = false;
+}
+
+void GameData::VisitFields(FieldVisitor& v) {
+    v.Field("openBgm", openBgm);
+    v.Field("oriBgmVolum", oriBgmVolum);
+    v.Field("openAud", openAud);
+    v.Field("isJumpDamageNum", isJumpDamageNum);
+}
+
+GameData GameData::Fresh() {
+    GameData d;
+    d.NewData();
+    return d;
+}

@@ -1,0 +1,272 @@
+// The save-slot panel.
+#include "save/GameSavePanel.h"
+
+#include <algorithm>
+
+#include "core/AudManager.h"
+#include "core/NormalAudManager.h"
+#include "core/TipManager.h"
+#include "floors/SceneManager.h"
+#include "flow/GameManager.h"
+#include "platform/Instantiate.h"
+#include "platform/Registry.h"
+#include "platform/Widgets.h"
+#include "save/SaveManager.h"
+
+REGISTER_BEHAVIOUR(GameSavePanel);
+
+namespace {
+const char* const kRowButtons[] = {"Choose", "Choosing", "Delete", "Over", "Get"};
+std::string SlotDir(int n) { return "Data" + std::to_string(n); }
+}  // namespace
+
+void GameSavePanel::OnInit() {
+    path = "UI/Panel/GameSavePanel";
+    GameManager::Instance()->NoClick();
+}
+
+void GameSavePanel::OnShow(const PanelPar& par) {
+    isSceneOpen = ParAt<bool>(par, 0, false);
+    if (isSceneOpen) {
+        // The current slot's files must be up to date before anything is copied from them.
+        GameManager::Instance()->Save();
+        if (SceneManager::Exists())
+            if (SceneDataSetting* s = SceneManager::Instance()->data.get()) s->Save();
+    }
+    SeekUI();
+    SetUI(par);
+}
+
+void GameSavePanel::SeekUI() {
+    slot = Seek("Main/View/Viewport/Content/Slot");
+    parent = Seek("Main/View/Viewport/Content");
+    greenObj = Seek("Green");
+    guidStr = SeekText("GuideStr");
+    newButton = SeekButton("Content/New/Image");
+    closeButton = SeekButton("Content/Close/Image");
+    overButton = SeekButton("Content/Over/Image");
+    deleteButton = SeekButton("Content/Delete/Image");
+    chooseButton = SeekButton("Content/Choose/Image");
+    getButton = SeekButton("Content/Get/Image");
+    enterButton = SeekButton("Content/Enter/Image");
+    auto bind = [](Button* b, std::function<void()> f) {
+        if (b) b->AddListener(std::move(f));
+    };
+    bind(newButton, [this] { NewButton(); });
+    bind(closeButton, [this] { CloseButton(); });
+    bind(overButton, [this] { OverButton(); });
+    bind(deleteButton, [this] { DeleteButton(); });
+    bind(chooseButton, [this] { ChooseButton(); });
+    bind(getButton, [this] { GetButton(); });
+    bind(enterButton, [this] { EnterButton(); });
+    if (slot) slot->SetActive(false);
+    UpdateStorageInfo(0);
+}
+
+void GameSavePanel::OnClose() { GameManager::Instance()->CanClick(); }
+
+void GameSavePanel::Update(float dt) {
+    if (!isCloseButton) return;
+    closeButtonTimer -= dt;
+    if (closeButtonTimer <= 0) {
+        isCloseButton = false;
+        Close();
+    }
+}
+
+void GameSavePanel::DeleteAllSlot() {
+    if (parent)
+        for (size_t i = parent->ChildCount(); i-- > 1;) {
+            GameObject* c = parent->Child(i);
+            if (!c->activeSelf()) continue;
+            // Out of the list at once, so that counts and row places are right in this frame too.
+            c->SetParent(nullptr);
+            c->SetActive(false);
+            world().Destroy(c);
+        }
+    datas.clear();
+    slots.clear();
+}
+
+void GameSavePanel::UpdateStorageInfo(int chooseId) {
+    DeleteAllSlot();
+    SaveManager* sm = SaveManager::Instance();
+    size_t n = sm->fileHandler->GetDirectory(sm->path, "Data*").size();
+    for (size_t i = 1; i <= n; ++i) {
+        // An unreadable or missing record still gets its row, so row places stay slot numbers.
+        std::optional<MainData> d = sm->Load<MainData>(SlotDir(static_cast<int>(i)), "MainData");
+        CreateSlot(d ? *d : MainData::Fresh());
+    }
+    if (parent && parent->rect) parent->rect->size.y = 120.0f * static_cast<float>(slots.size()) + 10;
+    if (isSceneOpen) {
+        if (chooseButton) Show(chooseButton->gameObject()->parent(), false);
+        if (enterButton) Show(enterButton->gameObject()->parent(), false);
+        if (chooseId == 0 || chooseId == 2) OverButton();
+        else if (chooseId == 1) DeleteButton();
+    } else {
+        if (overButton) Show(overButton->gameObject()->parent(), false);
+        if (getButton) Show(getButton->gameObject()->parent(), false);
+        if (chooseId == 0) ChooseButton();
+        else if (chooseId == 1) DeleteButton();
+        else if (chooseId == 2) OverButton();
+    }
+}
+
+void GameSavePanel::CreateSlot(const MainData& data) {
+    if (!slot || !parent) return;
+    GameObject* row = Clone(world(), *slot, parent);
+    row->SetActive(true);
+    datas.push_back(data);
+    slots.push_back(row);
+    int number = static_cast<int>(slots.size());
+    auto put = [row](const char* p, const std::string& s) {
+        if (GameObject* o = row->Find(p))
+            if (auto* t = o->GetComponent<Text>()) t->text = s;
+    };
+    put("Stair/Text", std::to_string(data.quitLv) + " 层");
+    put("Timer/Text", GameManager::TimerText(data.playTimer));
+    put("Name/Text", data.playerName);
+    put("Hp/Text", std::to_string(data.hp));
+    put("Damage/Text", std::to_string(data.attack));
+    put("Armor/Text", std::to_string(data.armor));
+    put("RedKey/Text", std::to_string(data.redKey));
+    put("YellowKey/Text", std::to_string(data.yellowKey));
+    put("BlueKey/Text", std::to_string(data.blueKey));
+    put("Coin/Text", std::to_string(data.coin));
+    put("Lv/Text", "存档" + std::to_string(number));
+    HideAllButton(row);
+    auto bind = [this, row](const char* p, void (GameSavePanel::*handler)(GameObject*)) {
+        if (GameObject* o = row->Find(p))
+            if (auto* b = o->GetComponent<Button>()) b->AddListener([this, row, handler] { (this->*handler)(row); });
+    };
+    bind("Choose/Image", &GameSavePanel::SlotChooseButton);
+    bind("Over/Image", &GameSavePanel::SlotOverButton);
+    bind("Delete/Image", &GameSavePanel::SlotDeleteButton);
+    bind("Get/Image", &GameSavePanel::SlotGetButton);
+    if (number != SaveManager::Instance()->dataNum)
+        if (GameObject* g = row->Find("Green")) g->SetActive(false);
+}
+
+void GameSavePanel::SetRowButton(GameObject* row, const char* name, bool on) {
+    if (GameObject* o = row->Find(name)) o->SetActive(on);
+}
+
+void GameSavePanel::HideAllButton(GameObject* row) {
+    for (const char* n : kRowButtons) SetRowButton(row, n, false);
+}
+
+int GameSavePanel::RowNumber(GameObject* row) const {
+    auto it = std::find(slots.begin(), slots.end(), row);
+    return it == slots.end() ? 0 : static_cast<int>(it - slots.begin()) + 1;
+}
+
+void GameSavePanel::Mode(Button* pressed, const char* guide) {
+    SetText(guidStr, guide);
+    if (greenObj && pressed) {
+        greenObj->SetParent(pressed->gameObject());
+        greenObj->localPosition = {0, 0, 0};
+        if (greenObj->rect) greenObj->rect->pos = {0, 0};
+    }
+    for (GameObject* row : slots) HideAllButton(row);
+}
+
+void GameSavePanel::OverButton() {
+    Mode(overButton, "点击存档右边的覆盖，把当前存档覆盖到目标存档");
+    int cur = SaveManager::Instance()->dataNum;
+    for (size_t i = 0; i < slots.size(); ++i) SetRowButton(slots[i], "Over", static_cast<int>(i) + 1 != cur);
+    PlayClick();
+}
+
+void GameSavePanel::ChooseButton() {
+    Mode(chooseButton, "点击存档右边的选择，表示进入游戏后的存档");
+    int cur = SaveManager::Instance()->dataNum;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        SetRowButton(slots[i], "Choose", true);
+        if (static_cast<int>(i) + 1 == cur) SetRowButton(slots[i], "Choosing", true);
+        else SetRowButton(slots[i], "Choose", true);
+    }
+    PlayClick();
+}
+
+void GameSavePanel::DeleteButton() {
+    Mode(deleteButton, "点击存档右边的删除，删除存档,无法删除正在进行的存档");
+    int cur = SaveManager::Instance()->dataNum;
+    for (size_t i = 0; i < slots.size(); ++i) SetRowButton(slots[i], "Delete", !isSceneOpen || static_cast<int>(i) + 1 != cur);
+    PlayClick();
+}
+
+void GameSavePanel::GetButton() {
+    Mode(getButton, "点击存档右边的读取，开始目标存档游戏");
+    int cur = SaveManager::Instance()->dataNum;
+    for (size_t i = 0; i < slots.size(); ++i) SetRowButton(slots[i], "Get", static_cast<int>(i) + 1 != cur);
+    PlayClick();
+}
+
+void GameSavePanel::EnterButton() {
+    Mode(enterButton, "直接进入游戏");
+    GameManager::Instance()->StartEnterGame();
+    PlayClick();
+    AudManager::Instance()->PlayBgm(NormalAudManager::Instance()->sceneBgm.asset, 0.12f);
+}
+
+void GameSavePanel::NewButton() {
+    Mode(newButton, "创建了一个新存档，再次点击则再创建一个新存档");
+    SaveManager* sm = SaveManager::Instance();
+    int k = parent ? static_cast<int>(parent->ChildCount()) : 1;
+    sm->fileHandler->CreateDirector(sm->path, SlotDir(k));
+    MainData fresh = MainData::Fresh();
+    sm->Save(SlotDir(k), fresh, "MainData");
+    UpdateStorageInfo(0);
+    TipManager::Instance()->CreateInfo("<color=yellow> 新建存档 </color>成功");
+    PlayClick();
+}
+
+void GameSavePanel::CloseButton() {
+    isCloseButton = true;
+    PlayClick();
+}
+
+void GameSavePanel::SlotChooseButton(GameObject* row) {
+    for (GameObject* r : slots) {
+        SetRowButton(r, "Choose", true);
+        SetRowButton(r, "Choosing", false);
+        SetRowButton(r, "Green", false);
+    }
+    SetRowButton(row, "Choose", false);
+    SetRowButton(row, "Choosing", true);
+    SetRowButton(row, "Green", true);
+    SaveManager::Instance()->dataNum = RowNumber(row);
+    PlayClick();
+}
+
+void GameSavePanel::SlotGetButton(GameObject* row) {
+    SaveManager::Instance()->dataNum = RowNumber(row);
+    GameManager::Instance()->StartEnterGame();
+    PlayClick();
+}
+
+void GameSavePanel::SlotOverButton(GameObject* row) {
+    SaveManager* sm = SaveManager::Instance();
+    int k = RowNumber(row);
+    sm->fileHandler->CopyDataTo(FileHandler::Combine(sm->path, SlotDir(sm->dataNum)), FileHandler::Combine(sm->path, SlotDir(k)));
+    TipManager::Instance()->CreateInfo("<color=yellow> 覆盖 </color>成功");
+    UpdateStorageInfo(2);
+    PlayClick();
+}
+
+void GameSavePanel::SlotDeleteButton(GameObject* row) {
+    if (slots.size() < 2) {
+        TipManager::Instance()->CreateInfo("<color=red> 删除 </color>失败，至少保留一个存档");
+        return;
+    }
+    SaveManager* sm = SaveManager::Instance();
+    int k = RowNumber(row), n = static_cast<int>(slots.size());
+    if (k < sm->dataNum) sm->dataNum -= 1;
+    else if (k == sm->dataNum) sm->dataNum = 1;
+    sm->fileHandler->DeleteDirector(sm->path, SlotDir(k));
+    for (int a = k; a <= n - 1; ++a)
+        sm->fileHandler->ChangeNameDirectory(FileHandler::Combine(sm->path, SlotDir(a)), FileHandler::Combine(sm->path, SlotDir(a + 1)));
+    UpdateStorageInfo(1);
+    TipManager::Instance()->CreateInfo("<color=yellow> 删除 </color>成功");
+    PlayClick();
+}

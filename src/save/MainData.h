@@ -1,0 +1,78 @@
+// One game in progress: the hero, the inventory, the progress and the one-time tip flags.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/FieldVisitor.h"
+#include "save/BaseData.h"
+
+class MainData : public BaseData {
+public:
+    static constexpr const char* ClassName = "MainData";
+    // Floors 1..60, the hidden room 61 and room to spare for floors added later.
+    static constexpr size_t kUnlockLvCount = 80;
+
+    bool isNew = true;
+    int64_t playTimer = 0;
+    float timer = 0;
+    int32_t redKey = 0;
+    int32_t yellowKey = 0;
+    int32_t blueKey = 0;
+    int32_t hp = 0;
+    int32_t attack = 0;
+    int32_t armor = 0;
+    int32_t coin = 0;
+    int32_t roomId = 1;
+    bool hasYZXZ = false;
+    std::string playerName = "勇者";
+    bool hasFly = false;
+    // Entry n-1 is true once floor n has been set up.
+    std::vector<bool> unlockLv;
+    int32_t quitLv = 1;
+    int32_t shop1Buy = 0;
+    int32_t shop2Buy = 0;
+    bool isFireShop1 = true;
+    bool isFireShop2 = true;
+    int32_t flyNum = 0;
+    int32_t maxSpeed = 0;
+    int32_t bombNum = 0;
+    int32_t transferNum = 0;
+    int32_t stairNum = 0;
+    int32_t doubleCoin = 0;
+    int32_t monsterNum = 0;
+    int32_t yzxzNum = 0;
+    int32_t magicSword = 0;
+    int32_t magicShield = 0;
+    int32_t bollteNum = 0;
+    bool isFirstOpenEnemyInfo = true;
+    bool isFirstGetKey = true;
+    bool isFirstKillEnemy = true;
+    bool isFirstBuyKey = true;
+    bool isFirstSoleKey = true;
+    bool has61Item = false;
+    int32_t oriLv = 1;
+    bool isOpenEnemyInfo = false;
+    bool isFirstOpenFalseDoor = true;
+    int32_t buyKeyNum = 1;
+    bool isFirstBomb = true;
+    bool isFirstTransfer = true;
+    bool isFirstOpenDoor = true;
+    bool overPrincess = false;
+    bool isEnterPrincess = true;
+    bool drogenEnterTeam = false;
+    bool isFrogTip = true;
+    bool isMagicTip = true;
+    bool isSkeletonTip = true;
+
+    // Appends the floor flags rather than replacing them: it only ever runs on a constructed
+    // record, whose list is empty. isFirstSoleKey is deliberately left as it is.
+    void NewData() override;
+    void VisitFields(FieldVisitor& v);
+    // Run by the loader after the file's values are in.
+    void AfterLoad();
+
+    // A constructed record after NewData: the start of a new game.
+    static MainData Fresh();
+};

@@ -1,0 +1,46 @@
+// Save slots: knows the user data directory and the current slot, and turns "save this record
+// under that name" into a file location.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/SingletonManager.h"
+#include "save/FileHandler.h"
+
+class SaveManager : public SingletonManager<SaveManager> {
+    TOWER_BEHAVIOUR(SaveManager)
+public:
+    std::string path;             // the user data directory, from the creation step on
+    std::string pathName = "Data";
+    int32_t dataNum = 1;
+    std::unique_ptr<FileHandler> fileHandler;
+
+    // The data directory the next SaveManager takes (the command line sets it before start-up).
+    static void SetDataDirectory(const std::string& dir);
+    static std::string DataDirectory();
+
+    void Awake() override;
+    void Init();
+    void ChangeDataNum(int32_t num) { dataNum = num; }
+    std::string SlotName() const { return pathName + std::to_string(dataNum); }
+
+    template <class T>
+    void Save(T& data, const std::string& fileName) {
+        fileHandler->Save(data, path, SlotName(), fileName);
+    }
+    template <class T>
+    void Save(const std::string& dataName, T& data, const std::string& fileName) {
+        fileHandler->Save(data, path, dataName, fileName);
+    }
+    template <class T>
+    std::optional<T> Load(const std::string& fileName) {
+        return fileHandler->Load<T>(path, SlotName(), fileName);
+    }
+    template <class T>
+    std::optional<T> Load(const std::string& dataName, const std::string& fileName) {
+        return fileHandler->Load<T>(path, dataName, fileName);
+    }
+    void DeleteDirector() { fileHandler->DeleteDirector(path, SlotName()); }
+    bool CheckDirector(const std::string& num) { return fileHandler->CheckDirector(path, pathName + num); }
+};

@@ -1,0 +1,80 @@
+// The floor transition.
+#include "ui/ChooseLvBlack.h"
+
+#include "core/PanelManager.h"
+#include "flow/GameManager.h"
+#include "platform/Animator.h"
+#include "platform/Registry.h"
+#include "ui/MainPanel.h"
+
+REGISTER_BEHAVIOUR(ChooseLvBlack);
+
+void ChooseLvBlack::OnInit() {
+    path = "UI/Black/ChooseLvBlack";
+    type = PanelType::Black;
+    GameManager* gm = GameManager::Instance();
+    gm->canSceneClick = false;
+    ++gm->sceneClickNum;
+}
+
+void ChooseLvBlack::SeekUI() {
+    ani = item ? item->GetComponent<Animator>() : nullptr;
+    if (ani) ani->SetTrigger("Close");
+}
+
+void ChooseLvBlack::SetUI(const PanelPar& par) {
+    roomId = ParAt<int>(par, 0, 1);
+    GameManager::Instance()->isUp = ParAt<bool>(par, 1, true);
+}
+
+void ChooseLvBlack::Update(float dt) { CalculateTimer(dt); }
+
+void ChooseLvBlack::CalculateTimer(float dt) {
+    // In this order, so the frame that ends one phase already counts toward the next.
+    if (isClose) {
+        closeTimer -= dt;
+        if (closeTimer <= 0) {
+            isClose = false;
+            isMid = true;
+            if (ani) ani->SetTrigger("Mid");
+            LoadLevel();
+        }
+    }
+    if (isMid) {
+        midTimer -= dt;
+        if (midTimer <= 0) {
+            isMid = false;
+            isOpen = true;
+            if (ani) ani->SetTrigger("Open");
+        }
+    }
+    if (isOpen) {
+        openTimer -= dt;
+        if (openTimer <= 0) {
+            isOpen = false;
+            Close();
+        }
+    }
+}
+
+void ChooseLvBlack::LoadLevel() {
+    GameManager* gm = GameManager::Instance();
+    if (Player* p = gm->player.get()) p->gameObject()->SetActive(false);
+    if (roomId == -1) {
+        gm->UnlockLv();
+        PanelManager::Close("SettingPanel");
+        PanelManager::Close("GamePanel");
+        PanelManager::Open<MainPanel>({});
+    } else {
+        gm->CreateLv(roomId);
+        PanelManager::Close("AwardTip");
+    }
+}
+
+void ChooseLvBlack::OnClose() {
+    GameManager* gm = GameManager::Instance();
+    if (--gm->sceneClickNum <= 0) {
+        gm->sceneClickNum = 0;
+        gm->canSceneClick = true;
+    }
+}

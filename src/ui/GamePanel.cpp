@@ -1,0 +1,82 @@
+// The in-game status bar.
+#include "ui/GamePanel.h"
+
+#include "core/EventManager.h"
+#include "core/PanelManager.h"
+#include "flow/GameManager.h"
+#include "platform/Registry.h"
+#include "platform/Widgets.h"
+#include "ui/SettingPanel.h"
+
+REGISTER_BEHAVIOUR(GamePanel);
+
+void GamePanel::OnInit() {
+    path = "UI/Panel/GamePanel";
+    EventManager::AddDic("GameBaseInfoMsg", EventDelegate::Of<&GamePanel::UpdateBaseInfo>(this));
+    EventManager::AddDic("GameLvInfoMsg", EventDelegate::Of<&GamePanel::UpdateLvInfo>(this));
+    EventManager::AddDic("GameItemInfo", EventDelegate::Of<&GamePanel::UpdateItemData>(this));
+}
+
+void GamePanel::OnClose() {
+    EventManager::ReDic("GameBaseInfoMsg", EventDelegate::Of<&GamePanel::UpdateBaseInfo>(this));
+    EventManager::ReDic("GameLvInfoMsg", EventDelegate::Of<&GamePanel::UpdateLvInfo>(this));
+    EventManager::ReDic("GameItemInfo", EventDelegate::Of<&GamePanel::UpdateItemData>(this));
+}
+
+void GamePanel::SeekUI() {
+    hpText = SeekText("LPanel/Hp/Text");
+    coinText = SeekText("RPanel/Coin/Text");
+    attackText = SeekText("LPanel/Attack/Text");
+    armorText = SeekText("LPanel/Armor/Text");
+    redKey = SeekText("LPanel/RedKey/Text");
+    yellowKey = SeekText("LPanel/YellowKey/Text");
+    blueKey = SeekText("LPanel/BlueKey/Text");
+    myName = SeekText("LPanel/Head/Text");
+    lvText = SeekText("Stair/Text");
+    itemDes = SeekText("RPanel/ItemInfo/Des/Viewport/Content/Name");
+    itemIcon = SeekImage("RPanel/ItemInfo/Icon");
+    itemName = SeekText("RPanel/ItemInfo/Name");
+    GameManager* gm = GameManager::Instance();
+    gm->ChangeItemBomb(0);
+    gm->ChangeItemTransfer(0);
+    gm->ChangeItemStair(0);
+    gm->ChangeItemMaxSpeed(0);
+    gm->ChangeItemFly(0);
+    gm->ChangeItemDoubleCoin(0);
+    gm->ChangeItemMonsterNum(0);
+    gm->ChangeItemYZXZNum(0);
+    gm->ChangeItemMagicSwordNum(0);
+    gm->ChangeItemMagicShieldNum(0);
+    gm->ChangeItemBollteNum(0);
+    settingButton = SeekButton("RPanel/Setting/Image");
+    if (settingButton) settingButton->AddListener([this] { SettingButton(); });
+}
+
+void GamePanel::UpdateBaseInfo(BaseMsg& base) {
+    auto& msg = static_cast<GameBaseInfoMsg&>(base);
+    SetText(hpText, std::to_string(msg.hp));
+    SetText(coinText, std::to_string(msg.coin));
+    SetText(attackText, std::to_string(msg.attack));
+    SetText(armorText, std::to_string(msg.armor));
+    SetText(redKey, std::to_string(msg.redKey));
+    SetText(yellowKey, std::to_string(msg.yellowKey));
+    SetText(blueKey, std::to_string(msg.blueKey));
+    SetText(myName, GameManager::Instance()->data.playerName);
+}
+
+void GamePanel::UpdateLvInfo(BaseMsg& base) {
+    auto& msg = static_cast<GameLvInfoMsg&>(base);
+    SetText(lvText, msg.id == 61 ? "<color=yellow>密藏空间</color>" : std::to_string(msg.id) + " 层");
+}
+
+void GamePanel::UpdateItemData(BaseMsg& base) {
+    auto& msg = static_cast<GameItemInfo&>(base);
+    SetText(itemDes, msg.des);
+    SetText(itemName, msg.myName);
+    if (itemIcon) itemIcon->SetPicture(msg.icon);
+}
+
+void GamePanel::SettingButton() {
+    PanelManager::Open<SettingPanel>({false});
+    PlayClick();
+}

@@ -1,0 +1,31 @@
+// The in-game status bar: hit points, attack, armour, coins, keys, name, floor and the selected
+// tool. It computes nothing; it writes what the bus brings.
+#pragma once
+#include "core/BaseMsg.h"
+#include "core/BasePanel.h"
+
+class GamePanel : public BasePanel {
+    TOWER_BEHAVIOUR(GamePanel)
+public:
+    Text* hpText = nullptr;
+    Text* coinText = nullptr;
+    Text* attackText = nullptr;
+    Text* armorText = nullptr;
+    Text* redKey = nullptr;
+    Text* yellowKey = nullptr;
+    Text* blueKey = nullptr;
+    Text* myName = nullptr;
+    Text* lvText = nullptr;
+    Text* itemDes = nullptr;
+    Image* itemIcon = nullptr;
+    Text* itemName = nullptr;
+    Button* settingButton = nullptr;
+
+    void OnInit() override;
+    void OnClose() override;
+    void SeekUI() override;
+    void UpdateBaseInfo(BaseMsg& msg);
+    void UpdateLvInfo(BaseMsg& msg);
+    void UpdateItemData(BaseMsg& msg);
+    void SettingButton();
+};

@@ -1,0 +1,65 @@
+// The settings panel.
+#include "ui/SettingPanel.h"
+
+#include "core/PanelManager.h"
+#include "floors/SceneManager.h"
+#include "flow/GameManager.h"
+#include "platform/Registry.h"
+#include "platform/Widgets.h"
+#include "ui/ChooseLvBlack.h"
+
+REGISTER_BEHAVIOUR(SettingPanel);
+
+void SettingPanel::OnInit() {
+    path = "UI/Panel/SettingPanel";
+    GameManager::Instance()->NoClick();
+}
+
+void SettingPanel::OnShow(const PanelPar& par) {
+    isMainOpen = ParAt<bool>(par, 0, false);
+    BasePanel::OnShow(par);
+}
+
+void SettingPanel::SeekUI() {
+    closeButton = SeekButton("Close");
+    reMainButton = SeekButton("ReMain");
+    timerText = SeekText("Timer");
+    jumpBattle = Seek("JumpEnemyDamage");
+    if (closeButton) closeButton->AddListener([this] { CloseButton(); });
+    if (reMainButton) reMainButton->AddListener([this] { ReMainButton(); });
+    SetText(timerText, GameManager::TimerText(GameManager::Instance()->data.playTimer));
+    if (jumpBattle && jumpBattle->ChildCount() >= 2) {
+        jumpBattle->Child(0)->SetActive(false);
+        jumpBattle->Child(1)->SetActive(false);
+        jumpBattle->Child(GameManager::Instance()->gameData.isJumpDamageNum ? 1 : 0)->SetActive(true);
+    }
+    if (isMainOpen) {
+        if (reMainButton) reMainButton->gameObject()->SetActive(false);
+        if (timerText) timerText->gameObject()->SetActive(false);
+    }
+}
+
+void SettingPanel::OnClose() { GameManager::Instance()->CanClick(); }
+
+void SettingPanel::Update(float dt) {
+    if (!isCloseButton) return;
+    closeButtonTimer -= dt;
+    if (closeButtonTimer <= 0) {
+        isCloseButton = false;
+        Close();
+    }
+}
+
+void SettingPanel::CloseButton() {
+    isCloseButton = true;
+    PlayClick();
+    GameManager::Instance()->Save();
+}
+
+void SettingPanel::ReMainButton() {
+    if (SceneManager::Exists())
+        if (SceneDataSetting* s = SceneManager::Instance()->data.get()) s->Save();
+    GameManager::Instance()->Save();
+    PanelManager::Open<ChooseLvBlack>({-1, true});
+    PlayClick();
+}

@@ -1,0 +1,24 @@
+// The settings: time played, battle skip, and (during a game) save and return to the menu.
+// Closing saves.
+#pragma once
+#include "core/BasePanel.h"
+
+class SettingPanel : public BasePanel {
+    TOWER_BEHAVIOUR(SettingPanel)
+public:
+    Button* closeButton = nullptr;
+    Button* reMainButton = nullptr;
+    Text* timerText = nullptr;
+    bool isCloseButton = false;
+    float closeButtonTimer = 0.1f;
+    GameObject* jumpBattle = nullptr;
+    bool isMainOpen = false;
+
+    void OnInit() override;
+    void OnShow(const PanelPar& par) override;
+    void SeekUI() override;
+    void OnClose() override;
+    void Update(float dt) override;
+    void CloseButton();
+    void ReMainButton();
+};
