@@ -1,6 +1,7 @@
 // Entry point: `tower` plays in a window (or the headless demo where no display exists),
 // `tower script FILE` runs scripted input headless, `tower demo` runs the demo tour.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -65,13 +66,26 @@ int main(int argc, char** argv) {
     }
     if (options.command == "demo") return RunDemo(options);
 
-    Game game(options);
-    if (!game.Start(error)) return Fail(1, error);
-    WindowHost window(game);
-    if (!window.Open(error)) {
-        std::fprintf(stderr, "tower: no display (%s); running the headless demo instead\n", error.c_str());
-        return RunDemo(options);
+    // Without a display (or a window) the demo shows what the game looks like instead.
+    bool fallback = SDL_InitSubSystem(SDL_INIT_VIDEO) != 0;
+    if (fallback) error = SDL_GetError();
+    // SDL falls back to drivers that show nothing when no display server runs.
+    const char* driver = fallback ? nullptr : SDL_GetCurrentVideoDriver();
+    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        fallback = true;
+        error = std::string("video driver ") + driver;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    game.OpenAudio();
-    return window.Run();
+    if (!fallback) {
+        Game game(options);
+        if (!game.Start(error)) return Fail(1, error);
+        WindowHost window(game);
+        if (window.Open(error)) {
+            game.OpenAudio();
+            return window.Run();
+        }
+        fallback = true;
+    }
+    std::fprintf(stderr, "tower: no display (%s); running the headless demo instead\n", error.c_str());
+    return RunDemo(options);
 }

@@ -75,7 +75,8 @@ AnimController Parse(const nlohmann::json& j, const std::string& file) {
         }
         c.states[name] = std::move(st);
     }
-    for (auto& [k, v] : j.value("triggers", nlohmann::json::object()).items()) {
+    const nlohmann::json triggers = j.value("triggers", nlohmann::json::object());
+    for (auto& [k, v] : triggers.items()) {
         if (!v.is_string() || !c.states.count(v.get<std::string>())) fail("triggers." + k + ": names no state");
         c.triggers[k] = v.get<std::string>();
     }

@@ -40,3 +40,13 @@ using PictureRef = AssetRef<Picture>;
 using ClipRef = AssetRef<AudioClip>;
 using TemplateRef = AssetRef<Template>;
 using MaterialRef = AssetRef<Material>;
+
+// Each kind loads through Resources (defined in Resources.cpp).
+template <> bool AssetRef<Picture>::Load(Resources& res);
+template <> bool AssetRef<AudioClip>::Load(Resources& res);
+template <> bool AssetRef<Template>::Load(Resources& res);
+template <> bool AssetRef<Material>::Load(Resources& res);
+template <> const char* AssetRef<Picture>::Kind() const;
+template <> const char* AssetRef<AudioClip>::Kind() const;
+template <> const char* AssetRef<Template>::Kind() const;
+template <> const char* AssetRef<Material>::Kind() const;

@@ -187,3 +187,32 @@ std::shared_ptr<Template> Resources::RequireTemplate(const std::string& p) { ret
 std::shared_ptr<Picture> Resources::RequirePicture(const std::string& p) { return Get(pictures_, p, true, [this](auto& s) { return MakePicture(s); }); }
 std::shared_ptr<AudioClip> Resources::RequireClip(const std::string& p) { return Get(clips_, p, true, [this](auto& s) { return MakeClip(s); }); }
 std::shared_ptr<Material> Resources::RequireMaterial(const std::string& p) { return Get(materials_, p, true, [this](auto& s) { return MakeMaterial(s); }); }
+
+template <>
+bool AssetRef<Picture>::Load(Resources& r) {
+    asset = path.empty() ? nullptr : r.LoadPicture(path);
+    return path.empty() || asset;
+}
+template <>
+bool AssetRef<AudioClip>::Load(Resources& r) {
+    asset = path.empty() ? nullptr : r.LoadClip(path);
+    return path.empty() || asset;
+}
+template <>
+bool AssetRef<Template>::Load(Resources& r) {
+    asset = path.empty() ? nullptr : r.LoadTemplate(path);
+    return path.empty() || asset;
+}
+template <>
+bool AssetRef<Material>::Load(Resources& r) {
+    asset = path.empty() ? nullptr : r.LoadMaterial(path);
+    return path.empty() || asset;
+}
+template <>
+const char* AssetRef<Picture>::Kind() const { return "picture"; }
+template <>
+const char* AssetRef<AudioClip>::Kind() const { return "clip"; }
+template <>
+const char* AssetRef<Template>::Kind() const { return "template"; }
+template <>
+const char* AssetRef<Material>::Kind() const { return "material"; }

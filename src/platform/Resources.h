@@ -135,20 +135,3 @@ private:
     std::map<std::string, std::shared_ptr<Material>> materials_;
     std::map<std::string, std::string> failed_;  // path -> reason, so each fault is logged once
 };
-
-template <>
-inline bool AssetRef<Picture>::Load(Resources& r) { asset = path.empty() ? nullptr : r.LoadPicture(path); return path.empty() || asset; }
-template <>
-inline bool AssetRef<AudioClip>::Load(Resources& r) { asset = path.empty() ? nullptr : r.LoadClip(path); return path.empty() || asset; }
-template <>
-inline bool AssetRef<Template>::Load(Resources& r) { asset = path.empty() ? nullptr : r.LoadTemplate(path); return path.empty() || asset; }
-template <>
-inline bool AssetRef<Material>::Load(Resources& r) { asset = path.empty() ? nullptr : r.LoadMaterial(path); return path.empty() || asset; }
-template <>
-inline const char* AssetRef<Picture>::Kind() const { return "picture"; }
-template <>
-inline const char* AssetRef<AudioClip>::Kind() const { return "clip"; }
-template <>
-inline const char* AssetRef<Template>::Kind() const { return "template"; }
-template <>
-inline const char* AssetRef<Material>::Kind() const { return "material"; }

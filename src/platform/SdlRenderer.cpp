@@ -139,15 +139,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Make(const Options& o, std::string& er
             return nullptr;
         }
     }
+    SDL_RendererInfo info;
+    r->software_ = SDL_GetRendererInfo(r->renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     r->out_ = r->ComputeOutput();
     return r;
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [p, e] : pictures_)
-        for (auto& list : e.textures)
-            for (SDL_Texture* t : list)
-                if (t) SDL_DestroyTexture(t);
+    for (auto& [p, e] : pictures_) FreeEntry(e);
     for (auto& [k, e] : shapes_) SDL_DestroyTexture(e.texture);
     for (auto& [k, e] : texts_)
         if (e.texture) SDL_DestroyTexture(e.texture);
@@ -290,9 +289,7 @@ void SdlRenderer::DrawWorld(World& world) {
                 float left = p.x + static_cast<float>(x) - 0.5f, bottom = p.y + static_cast<float>(y) - 0.5f;
                 SDL_Rect dst = cellRect(left, bottom + 1, left + 1, bottom), seen;
                 if (!SDL_IntersectRect(&dst, &view, &seen)) continue;
-                bool hasAlpha = false;
-                if (SDL_Texture* t = PictureTexture(pics[static_cast<size_t>(v - 1)], 0, false, false, hasAlpha))
-                    Blit(t, nullptr, dst, Color{}, alpha, hasAlpha, false);
+                DrawPicture(pics[static_cast<size_t>(v - 1)], 0, false, false, nullptr, dst, Color{}, alpha);
             }
     }
     for (const Ordered& o : sprites_) {
@@ -309,17 +306,7 @@ void SdlRenderer::DrawWorld(World& world) {
         const Material* m = sr->material.get();
         bool flash = m && m->mode == Material::Mode::Flash;
         Color tint = flash ? Color{m->tint.r, m->tint.g, m->tint.b, m->tint.a * sr->color.a} : sr->color;
-        bool hasAlpha = false;
-        SDL_Texture* t = PictureTexture(sr->picture.asset, sr->frame, flash, sc.x < 0, hasAlpha);
-        if (!t) continue;
-        float rot = obj.WorldRotation();
-        if (rot == 0 && sc.y >= 0) {
-            Blit(t, nullptr, dst, tint, alpha, hasAlpha, false);
-        } else {
-            // Rare (a turning or upside-down sprite); the software renderer copies here.
-            if (Prepare(t, tint, alpha, hasAlpha, false))
-                SDL_RenderCopyEx(renderer_, t, nullptr, &dst, -rot, nullptr, sc.y < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-        }
+        DrawPicture(sr->picture.asset, sr->frame, flash, sc.x < 0, nullptr, dst, tint, alpha, -obj.WorldRotation(), sc.y < 0);
     }
 }
 
@@ -388,37 +375,42 @@ void SdlRenderer::DrawImage(Image& img, GameObject& obj, const UiGeom& geom, flo
         src.w = std::max(1, Round(static_cast<float>(src.w) * fill));
         screen.w *= fill;
     }
-    bool hasAlpha = false;
-    if (SDL_Texture* t = PictureTexture(pic, img.frame, false, false, hasAlpha)) Blit(t, &src, ToPixels(screen), c, alpha, hasAlpha, false);
+    DrawPicture(pic, img.frame, false, false, fill < 1 ? &src : nullptr, ToPixels(screen), c, alpha);
 }
 
 void SdlRenderer::DrawShape(Image& img, const UiGeom& geom, const RectF& screenIn, Color tint, float alpha, float fill) {
     Color top = Mul(img.color, tint);
     bool gradient = img.color2.a > 0;
+    Color bottom = gradient ? Mul(img.color2, tint) : top;
     bool border = img.border > 0 && img.borderColor.a > 0;
+    bool square = img.radius <= 0 && !border;
     RectF screen = screenIn;
     screen.w *= fill;
     SDL_Rect dst = ToPixels(screen);
     if (Empty(dst)) return;
-    if (img.radius <= 0 && !border && !gradient) {
+    bool unscaled = geom.xf.sx == 1 && geom.xf.sy == 1;
+    // The software renderer blends a filled rectangle slower than a copy of the same pixels,
+    // and a stretched copy slower still: there, a large steady translucent area gets a texture of its own size.
+    bool translucent = Color::Byte(top.a) < 255 || Color::Byte(bottom.a) < 255;
+    bool ownSize = software_ && translucent && unscaled && Color::Byte(alpha) == 255 && dst.w * dst.h >= 64 * 64;
+    if (square && !gradient && !ownSize) {
         FillRect(dst, top, alpha);
         return;
     }
     float s = out_.s;
-    bool unscaled = geom.xf.sx == 1 && geom.xf.sy == 1;
     // Keyed by the unscaled size, so a node that scales (a pop-up growing in) reuses one texture.
     SDL_Rect whole = ToPixels(screenIn);
     ShapeKey key{};
     key.w = unscaled ? whole.w : Round(geom.layout.w * s);
     key.h = unscaled ? whole.h : Round(geom.layout.h * s);
-    bool plainGradient = img.radius <= 0 && !border;
+    bool plainGradient = square && !ownSize;
     if (plainGradient) key.w = 4;  // every column is the same: a narrow strip stretched sideways
     key.w = std::clamp(key.w, 1, kMaxTexture);
     key.h = std::clamp(key.h, 1, kMaxTexture);
     key.radius4 = Round(std::max(0.0f, img.radius) * s * 4);
     key.border4 = border ? Round(img.border * s * 4) : 0;
     key.top = Pack(top);
-    key.bottom = Pack(gradient ? Mul(img.color2, tint) : top);
+    key.bottom = Pack(bottom);
     key.border = border ? Pack(Mul(img.borderColor, tint)) : 0;
 
     auto [it, made] = shapes_.try_emplace(key);
@@ -430,6 +422,11 @@ void SdlRenderer::DrawShape(Image& img, const UiGeom& geom, const RectF& screenI
             float w = static_cast<float>(key.w), h = static_cast<float>(key.h);
             Color c0 = Unpack(key.top), c1 = Unpack(key.bottom), bc = Unpack(key.border);
             bool anyAlpha = false;
+            int inset = 0;
+            auto translucent = [&](int x, int y) {
+                anyAlpha = true;
+                inset = std::max(inset, std::min(std::min(x, y), std::min(key.w - 1 - x, key.h - 1 - y)) + 1);
+            };
             for (int y = 0; y < key.h; ++y) {
                 float t = key.h > 1 ? (static_cast<float>(y) + 0.5f) / h : 0;
                 Color f{c0.r + (c1.r - c0.r) * t, c0.g + (c1.g - c0.g) * t, c0.b + (c1.b - c0.b) * t, c0.a + (c1.a - c0.a) * t};
@@ -442,16 +439,17 @@ void SdlRenderer::DrawShape(Image& img, const UiGeom& geom, const RectF& screenI
                     float a = f.a * in + bc.a * ring;
                     if (a <= 0) {
                         row[x] = 0;
-                        anyAlpha = true;
+                        translucent(x, y);
                         continue;
                     }
                     auto ch = [&](float fc, float bcc) { return (fc * f.a * in + bcc * bc.a * ring) / a; };
                     row[x] = Argb(ch(f.r, bc.r), ch(f.g, bc.g), ch(f.b, bc.b), a);
-                    if ((row[x] >> 24) < 255) anyAlpha = true;
+                    if ((row[x] >> 24) < 255) translucent(x, y);
                 }
             }
             e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
             e.hasAlpha = anyAlpha;
+            e.inset = inset;
             SDL_FreeSurface(surf);
             ++counts_.shapeRenders;
         }
@@ -466,53 +464,116 @@ void SdlRenderer::DrawShape(Image& img, const UiGeom& geom, const RectF& screenI
     // Unscaled, the crop is exactly what is shown, so the copy stays one to one.
     if (fill < 1 && !plainGradient) src.w = unscaled ? std::min(key.w, dst.w) : std::max(1, Round(static_cast<float>(key.w) * fill));
     bool exact = src.w == dst.w && src.h == dst.h;
+    int k = e.inset;
+    if (software_ && e.hasAlpha && exact && src.w == key.w && 2 * k < key.w && 2 * k < key.h && Color::Byte(alpha) == 255 &&
+        Prepare(e.texture, Color{}, alpha, false, false)) {
+        // Blend only the rim (corners, translucent border); the opaque middle is a plain copy.
+        int w = key.w, h = key.h;
+        const SDL_Rect parts[5][2] = {{{0, 0, w, k}, {dst.x, dst.y, w, k}},
+                                      {{0, h - k, w, k}, {dst.x, dst.y + h - k, w, k}},
+                                      {{0, k, k, h - 2 * k}, {dst.x, dst.y + k, k, h - 2 * k}},
+                                      {{w - k, k, k, h - 2 * k}, {dst.x + w - k, dst.y + k, k, h - 2 * k}},
+                                      {{k, k, w - 2 * k, h - 2 * k}, {dst.x + k, dst.y + k, w - 2 * k, h - 2 * k}}};
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        for (int i = 0; i < 4; ++i)
+            if (!Empty(parts[i][1])) SDL_RenderCopy(renderer_, e.texture, &parts[i][0], &parts[i][1]);
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, e.texture, &parts[4][0], &parts[4][1]);
+        return;
+    }
     Blit(e.texture, &src, dst, Color{}, alpha, e.hasAlpha, !exact && !plainGradient);
 }
 
 // ---- pictures --------------------------------------------------------------------------------
 
-SDL_Texture* SdlRenderer::PictureTexture(const std::shared_ptr<Picture>& pic, int frame, bool flash, bool mirror, bool& hasAlpha) {
+void SdlRenderer::FreeEntry(PictureEntry& e) {
+    for (PictureSlot& slot : e.slots) {
+        if (slot.texture) SDL_DestroyTexture(slot.texture);
+        for (Scaled& sc : slot.scaled)
+            if (sc.texture) SDL_DestroyTexture(sc.texture);
+    }
+    e.slots.clear();
+}
+
+SDL_Surface* SdlRenderer::VariantSurface(const Picture& pic, size_t frame, bool flash, bool mirror, bool& hasAlpha) {
+    SDL_Surface* s = ToArgb(pic.Frame(frame));
+    if (!s) return nullptr;
+    hasAlpha = false;
+    for (int y = 0; y < s->h; ++y) {
+        uint32_t* row = Row(s, y);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] >> 24) < 255) hasAlpha = true;
+            if (flash) row[x] |= 0x00FFFFFF;  // keep the outline, lose the colours
+        }
+        if (mirror) std::reverse(row, row + s->w);
+    }
+    return s;
+}
+
+void SdlRenderer::DrawPicture(const std::shared_ptr<Picture>& pic, int frame, bool flash, bool mirror, const SDL_Rect* crop, const SDL_Rect& dst,
+                              Color tint, float alpha, double angle, bool flipV) {
     size_t n = pic->FrameCount();
-    if (n == 0) return nullptr;
+    if (n == 0 || Empty(dst) || Color::Byte(tint.a * alpha) == 0) return;
     size_t f = static_cast<size_t>(frame < 0 ? 0 : frame) % n;
     auto [it, made] = pictures_.try_emplace(pic.get());
     PictureEntry& e = it->second;
-    // Same address, different picture: the old one was freed and its slot reused.
+    // Same address, but the picture that had it is gone: this is another one.
     if (!made && e.picture.expired()) {
-        for (auto& list : e.textures)
-            for (SDL_Texture* t : list)
-                if (t) SDL_DestroyTexture(t);
-        e = PictureEntry{};
+        FreeEntry(e);
         made = true;
     }
     if (made) {
         e.picture = pic;
-        for (auto& list : e.textures) list.assign(n, nullptr);
-        e.hasAlpha.assign(n, false);
+        e.slots.assign(n * 4, PictureSlot{});
     }
     e.lastUsed = frame_;
-    int variant = (flash ? 1 : 0) + (mirror ? 2 : 0);
-    SDL_Texture*& slot = e.textures[variant][f];
-    if (!slot) {
-        SDL_Surface* s = ToArgb(pic->Frame(f));
-        if (!s) return nullptr;
-        bool alpha = false;
-        for (int y = 0; y < s->h; ++y) {
-            uint32_t* row = Row(s, y);
-            for (int x = 0; x < s->w; ++x) {
-                if ((row[x] >> 24) < 255) alpha = true;
-                if (flash) row[x] |= 0x00FFFFFF;  // keep the outline, lose the colours
-            }
-            if (mirror) std::reverse(row, row + s->w);
+    PictureSlot& slot = e.slots[f * 4 + (flash ? 1 : 0) + (mirror ? 2 : 0)];
+    if (!slot.made) {
+        slot.made = true;
+        if (SDL_Surface* s = VariantSurface(*pic, f, flash, mirror, slot.hasAlpha)) {
+            slot.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            SDL_FreeSurface(s);
+            ++counts_.pictureUploads;
         }
-        slot = SDL_CreateTextureFromSurface(renderer_, s);
-        SDL_FreeSurface(s);
-        if (!slot) return nullptr;
-        e.hasAlpha[f] = alpha;
-        ++counts_.pictureUploads;
     }
-    hasAlpha = e.hasAlpha[f];
-    return slot;
+    if (!slot.texture) return;
+    SDL_Texture* t = slot.texture;
+    bool plain = angle == 0 && !flipV;
+    if (software_ && plain && !crop && (dst.w != pic->width() || dst.h != pic->height()) && dst.w <= kMaxTexture && dst.h <= kMaxTexture) {
+        Scaled* use = nullptr;
+        for (Scaled& sc : slot.scaled)
+            if (sc.texture && sc.w == dst.w && sc.h == dst.h) use = &sc;
+        if (!use)  // a free slot, or one left unused for a while (sizes a tween went through)
+            for (Scaled& sc : slot.scaled)
+                if (!sc.texture || frame_ - sc.lastUsed > 30) {
+                    if (sc.texture) SDL_DestroyTexture(sc.texture);
+                    sc = Scaled{};
+                    bool ignored = false;
+                    SDL_Surface* base = VariantSurface(*pic, f, flash, mirror, ignored);
+                    SDL_Surface* big = base ? SDL_CreateRGBSurfaceWithFormat(0, dst.w, dst.h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+                    if (big) {
+                        SDL_SetSurfaceBlendMode(base, SDL_BLENDMODE_NONE);
+                        // The same nearest-neighbour stretch the software renderer would do each frame.
+                        if (SDL_BlitScaled(base, nullptr, big, nullptr) == 0) sc.texture = SDL_CreateTextureFromSurface(renderer_, big);
+                        SDL_FreeSurface(big);
+                    }
+                    if (base) SDL_FreeSurface(base);
+                    if (sc.texture) {
+                        sc.w = dst.w;
+                        sc.h = dst.h;
+                        use = &sc;
+                        ++counts_.scaledUploads;
+                    }
+                    break;
+                }
+        if (use) {
+            use->lastUsed = frame_;
+            t = use->texture;
+        }
+    }
+    if (!Prepare(t, tint, alpha, slot.hasAlpha, false)) return;
+    if (plain) SDL_RenderCopy(renderer_, t, crop, &dst);
+    else SDL_RenderCopyEx(renderer_, t, crop, &dst, angle, nullptr, flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);  // rare; copies in software
 }
 
 // ---- text ------------------------------------------------------------------------------------
@@ -667,9 +728,7 @@ void SdlRenderer::Sweep() {
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         PictureEntry& e = it->second;
         if (e.picture.expired() || frame_ - e.lastUsed > kPictureKeepFrames) {
-            for (auto& list : e.textures)
-                for (SDL_Texture* t : list)
-                    if (t) SDL_DestroyTexture(t);
+            FreeEntry(e);
             it = pictures_.erase(it);
         } else {
             ++it;

@@ -44,7 +44,7 @@ public:
     SDL_Surface* OffscreenSurface() const { return surface_; }
     // How often textures were made, and how many are kept: what the caches save.
     struct Stats {
-        uint64_t textRenders = 0, shapeRenders = 0, pictureUploads = 0;
+        uint64_t textRenders = 0, shapeRenders = 0, pictureUploads = 0, scaledUploads = 0;
         size_t texts = 0, shapes = 0, pictures = 0;
     };
     Stats stats() const;
@@ -59,12 +59,23 @@ private:
         int order;
         size_t seq;  // tree order breaks ties without a stable sort's scratch memory
     };
+    // A copy already scaled to the size it is drawn at: the software renderer blends a stretched
+    // copy several times slower than a one-to-one one.
+    struct Scaled {
+        int w = 0, h = 0;
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    struct PictureSlot {
+        SDL_Texture* texture = nullptr;
+        bool made = false, hasAlpha = false;
+        Scaled scaled[4];
+    };
     struct PictureEntry {
         std::weak_ptr<Picture> picture;
-        // Per frame: normal, flash silhouette, and both mirrored (flipping through the software
-        // renderer's rotate path would copy the picture every frame).
-        std::vector<SDL_Texture*> textures[4];
-        std::vector<bool> hasAlpha;
+        // Four slots per frame: normal, flash silhouette, and both mirrored (flipping through the
+        // software renderer's rotate path would copy the picture every frame).
+        std::vector<PictureSlot> slots;
         uint64_t lastUsed = 0;
     };
     struct ShapeKey {
@@ -78,6 +89,7 @@ private:
     struct ShapeEntry {
         SDL_Texture* texture = nullptr;
         bool hasAlpha = false;
+        int inset = 0;  // pixels from the edges beyond which every pixel is opaque
         uint64_t lastUsed = 0;
     };
     struct TextEntry {
@@ -104,7 +116,13 @@ private:
     void DrawShape(Image& img, const UiGeom& geom, const RectF& screen, Color tint, float alpha, float fill);
     void DrawText(Text& txt, const UiGeom& geom, float alpha);
     void RenderText(TextEntry& e, const Text& txt);
-    SDL_Texture* PictureTexture(const std::shared_ptr<Picture>& pic, int frame, bool flash, bool mirror, bool& hasAlpha);
+    // Draws a frame of a picture into `dst` (nearest neighbour): `crop` is a part of the picture,
+    // null for all of it.
+    void DrawPicture(const std::shared_ptr<Picture>& pic, int frame, bool flash, bool mirror, const SDL_Rect* crop, const SDL_Rect& dst,
+                     Color tint, float alpha, double angle = 0, bool flipV = false);
+    // The frame in ARGB8888 with the variant applied; the caller frees it.
+    static SDL_Surface* VariantSurface(const Picture& pic, size_t frame, bool flash, bool mirror, bool& hasAlpha);
+    static void FreeEntry(PictureEntry& e);
     // Sets colour and alpha modulation; blending only where something is translucent. False when invisible.
     bool Prepare(SDL_Texture* t, Color tint, float alpha, bool hasAlpha, bool smooth);
     // Prepare, then copy.
@@ -116,6 +134,7 @@ private:
     struct SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool videoInit_ = false;
+    bool software_ = false;  // blending is dear: pre-scale pictures and copy opaque parts unblended
     Fonts* fonts_ = nullptr;
 
     OutputXf out_;

@@ -20,8 +20,9 @@
 //                          A "|" token is a bar line and is ignored.
 //       "volume": 0.5,     track gain (0..2, default 0.5)
 //       "attack": 0.01, "decay": 0.1, "sustain": 0.6, "release": 0.1,
-//                          envelope in seconds (sustain is a level 0..1); the note holds for its
-//                          length times "gate", then releases, overlapping what follows
+//                          envelope in seconds (sustain is a level 0..1; defaults 0.01, 0.1,
+//                          0.7, 0.1); the note holds for its length times "gate", then
+//                          releases, overlapping what follows
 //       "gate": 1.0,       fraction of a note's length that is held (0.05..1, default 1)
 //       "pan": 0,          -1 left .. 1 right; the far side fades out linearly
 //       "transpose": 0,    semitones added to every note (-48..48)
@@ -29,6 +30,7 @@
 //       "lowpass": 0,      one-pole low-pass cutoff in Hz; 0 = off
 //       "vibrato": {"rate": 5, "depth": 0.15, "delay": 0.2}
 //                          rate Hz, depth in semitones, delay seconds after the note starts
+//                          (defaults 5, 0.15, 0); it fades in over 0.15 s
 //     } ],
 //     "effect": { ... } or [ { ... }, ... ]    one-shot layers, mixed with any tracks:
 //       "wave"      required, as above

@@ -66,16 +66,20 @@ TEST(SynthContent, EveryShippedClipSynthesisesWithRoomToSpare) {
     for (const auto& entry : std::filesystem::directory_iterator(ContentDir() / "Audio")) {
         if (entry.path().extension() != ".json") continue;
         ++clips;
-        SCOPED_TRACE(entry.path().filename().string());
-        std::vector<int16_t> pcm;
-        std::string error;
-        ASSERT_TRUE(SynthesizeClip(ReadJson(entry.path()), kRate, pcm, error)) << error;
-        ASSERT_FALSE(pcm.empty());
-        for (int ch = 0; ch < 2; ++ch) {
-            double peak = Peak(Channel(pcm, ch));
-            EXPECT_GT(peak, 0.2) << "channel " << ch << " is nearly silent";
-            // Above this the soft clipper is audibly at work: the mix should leave it headroom.
-            EXPECT_LT(peak, 0.9) << "channel " << ch << " is driven into the clipper";
+        const json clip = ReadJson(entry.path());
+        // The game plays clips at 22.05 kHz; tools may ask for CD rate.
+        for (int rate : {22050, 44100}) {
+            SCOPED_TRACE(entry.path().filename().string() + " at " + std::to_string(rate));
+            std::vector<int16_t> pcm;
+            std::string error;
+            ASSERT_TRUE(SynthesizeClip(clip, rate, pcm, error)) << error;
+            ASSERT_FALSE(pcm.empty());
+            for (int ch = 0; ch < 2; ++ch) {
+                double peak = Peak(Channel(pcm, ch));
+                EXPECT_GT(peak, 0.2) << "channel " << ch << " is nearly silent";
+                // Above this the soft clipper is audibly at work: the mix should leave it headroom.
+                EXPECT_LT(peak, 0.9) << "channel " << ch << " is driven into the clipper";
+            }
         }
     }
     EXPECT_GT(clips, 0);
@@ -214,6 +218,16 @@ TEST(Synth, NotesStartOnTheirBeatAndAOneShotRingsOutItsRelease) {
     EXPECT_LT(Peak(left, left.size() - 100), 0.01) << "the release should end at silence";
 }
 
+TEST(Synth, GateReleasesANoteEarlyLeavingSilenceBeforeTheNext) {
+    json clip = SineNote("A4:1 A4:1");
+    clip["tracks"][0]["gate"] = 0.5;
+    clip["tracks"][0]["release"] = 0.05;
+    auto left = Channel(Render(clip), 0);
+    EXPECT_GT(Peak(left, kRate / 4, kRate / 2), 0.3);
+    EXPECT_EQ(Peak(left, kRate * 6 / 10, kRate), 0.0);
+    EXPECT_GT(Peak(left, kRate, kRate + kRate / 10), 0.3);
+}
+
 TEST(Synth, ALoopFoldsTheTailOfItsLastNoteOntoItsStart) {
     json clip = SineNote("r:1 A4:1");
     clip["tracks"][0]["release"] = 0.5;
@@ -280,6 +294,18 @@ TEST(Synth, EffectLayersSweepPitchAndWaitForTheirDelay) {
     EXPECT_NEAR(MeasureHz(left, 0.9, 0.94), 880 * std::pow(0.25, 0.92), 10);
     EXPECT_EQ(Peak(right, static_cast<size_t>(1.0 * kRate), static_cast<size_t>(1.2 * kRate)), 0.0);
     EXPECT_GT(Peak(right, static_cast<size_t>(1.2 * kRate)), 0.1);
+}
+
+TEST(Synth, TheNoiseShareBlendsALayerTowardThePitchedNoiseWave) {
+    auto layer = [](const char* wave, double noise) {
+        return json{{"effect", {{"wave", wave}, {"from", 440}, {"to", 110}, {"duration", 0.3}, {"noise", noise}}}};
+    };
+    auto pure = Render(layer("sine", 0)), half = Render(layer("sine", 0.5)),
+         full = Render(layer("sine", 1)), noise = Render(layer("noise", 0));
+    EXPECT_EQ(full, noise);
+    EXPECT_NE(half, pure);
+    EXPECT_NE(half, noise);
+    EXPECT_NE(pure, noise);
 }
 
 TEST(Synth, BadSourcesAreRefusedNamingTheFieldOrToken) {
