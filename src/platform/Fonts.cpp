@@ -76,6 +76,9 @@ bool Fonts::Locate(std::string& file, int& faceIndex) {
         std::string pattern = std::string(kPreferredFamily) + ":lang=zh-cn";
         if (Match(pattern.c_str(), file, faceIndex, &family) && family == kPreferredFamily) ok = true;
         else ok = Match("sans:lang=zh-cn", file, faceIndex);
+        // Nothing else here keeps fontconfig objects; releasing its configuration now means
+        // none of it outlives the search.
+        FcFini();
     }
     if (!ok && IsFile(kPreferredFile)) {
         file = kPreferredFile;

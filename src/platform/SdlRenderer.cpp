@@ -217,6 +217,8 @@ void SdlRenderer::Draw(World& world) {
     ++frame_;
     world_ = &world;
     out_ = ComputeOutput();
+    // The whole output, also when the window changed size since the renderer last heard of it.
+    if (window_) SDL_RenderSetViewport(renderer_, nullptr);
     screenClip_ = ToPixels({0, 0, Canvas::kWidth, Canvas::kHeight});
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

@@ -54,10 +54,12 @@ void CollectCanvases(GameObject& o, std::vector<std::pair<int, GameObject*>>& ou
 }  // namespace
 
 GameObject* UiInput::HitTest(World& world, Vec2 p) {
-    static thread_local std::vector<std::pair<int, GameObject*>> canvases;
+    static std::vector<std::pair<int, GameObject*>> canvases;
     canvases.clear();
     for (size_t i = 0; i < world.RootCount(); ++i) CollectCanvases(*world.Root(i), canvases);
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    // Insertion sort: stable, in place (stable_sort would allocate), and there are few canvases.
+    for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && canvases[j].first < canvases[j - 1].first; --j) std::swap(canvases[j], canvases[j - 1]);
     GameObject* hit = nullptr;
     RectF screen{0, 0, Canvas::kWidth, Canvas::kHeight};
     for (auto& [order, c] : canvases) Walk(*c, UiRootGeom(*c), screen, p, hit);

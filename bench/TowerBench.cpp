@@ -1,0 +1,164 @@
+// Speed of the hot paths: start-up to the first main-menu frame, one idle frame of the main menu
+// and of the HUD on floor 1 (logic and drawing apart), and one pump of the message bus.
+// Run: build/release/tower_bench   (peak memory: see docs/architecture.md)
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "app/Game.h"
+#include "core/EventManager.h"
+#include "core/PanelManager.h"
+#include "flow/GameManager.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+#include "platform/Resources.h"
+#include "save/GameSavePanel.h"
+
+namespace fs = std::filesystem;
+
+// Counts heap allocations, so that a benchmark can report them.
+static std::atomic<long> g_allocs{0};
+void* operator new(std::size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+std::string TempData() {
+    static int n = 0;
+    fs::path p = fs::temp_directory_path() / ("tower-bench-" + std::to_string(getpid()) + "-" + std::to_string(++n));
+    fs::remove_all(p);
+    return p.string();
+}
+
+std::unique_ptr<Renderer> Offscreen() {
+    Renderer::Options o;
+    std::string error;
+    auto r = Renderer::Create(o, error);
+    if (!r) std::fprintf(stderr, "no renderer: %s\n", error.c_str());
+    return r;
+}
+
+// Phase 1 as the window has it: the pointer routed through the interface every frame.
+struct RoutingHost : FrameHost {
+    Game* game = nullptr;
+    void PollInput(World& w) override { game->uiInput().Route(w); }
+};
+
+struct Session {
+    std::string dir = TempData();
+    Options options;
+    std::unique_ptr<Game> game;
+    RoutingHost host;
+    Session() {
+        options.dataDir = dir;
+        Log::SetEcho(false);
+        game = std::make_unique<Game>(options);
+        std::string error;
+        if (!game->Start(error)) std::fprintf(stderr, "start: %s\n", error.c_str());
+        host.game = game.get();
+        game->world().SetHost(&host);
+        game->world().input().pointer = {640, 360};
+    }
+    ~Session() {
+        game.reset();
+        fs::remove_all(dir);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) game->world().Frame(Game::kFrameTime);
+    }
+};
+
+void BM_StartupToFirstMenuFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Resources::Instance().ClearCache();  // every load from the files again
+        Session s;
+        s.Frames(1);
+        auto r = Offscreen();
+        r->Draw(s.game->world());
+        benchmark::DoNotOptimize(r.get());
+    }
+}
+BENCHMARK(BM_StartupToFirstMenuFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MainMenuFrameLogic(benchmark::State& state) {
+    Session s;
+    s.Frames(10);
+    long before = g_allocs;
+    for (auto _ : state) s.Frames(1);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocs - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MainMenuFrameLogic)->Unit(benchmark::kMicrosecond);
+
+void BM_MainMenuFrameRender(benchmark::State& state) {
+    Session s;
+    s.Frames(10);
+    auto r = Offscreen();
+    r->Draw(s.game->world());
+    long before = g_allocs;
+    for (auto _ : state) r->Draw(s.game->world());
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocs - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MainMenuFrameRender)->Unit(benchmark::kMicrosecond);
+
+// Enters slot 1 and waits until floor 1 is up with the HUD.
+void EnterFloor1(Session& s) {
+    s.Frames(2);
+    GameManager::Instance()->StartEnterGame();
+    s.Frames(120);
+}
+
+void BM_HudFrameLogic(benchmark::State& state) {
+    Session s;
+    EnterFloor1(s);
+    long before = g_allocs;
+    for (auto _ : state) s.Frames(1);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocs - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HudFrameLogic)->Unit(benchmark::kMicrosecond);
+
+void BM_HudFrameRender(benchmark::State& state) {
+    Session s;
+    EnterFloor1(s);
+    auto r = Offscreen();
+    r->Draw(s.game->world());
+    long before = g_allocs;
+    for (auto _ : state) r->Draw(s.game->world());
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocs - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HudFrameRender)->Unit(benchmark::kMicrosecond);
+
+struct CountingReceiver {
+    int seen = 0;
+    void On(BaseMsg&) { ++seen; }
+};
+
+void BM_BusPumpOfTen(benchmark::State& state) {
+    EventManager::Reset();
+    CountingReceiver r;
+    EventManager::AddDic("GameLvInfoMsg", EventDelegate::Of<&CountingReceiver::On>(&r));
+    long pumpAllocs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 10; ++i) EventManager::AddMsg(std::make_unique<GameLvInfoMsg>());
+        long before = g_allocs;
+        state.ResumeTiming();
+        EventManager::Update();
+        pumpAllocs += g_allocs - before;
+    }
+    // Freeing the delivered messages is the senders' cost; the pump itself allocates nothing.
+    state.counters["allocs/pump"] = benchmark::Counter(static_cast<double>(pumpAllocs), benchmark::Counter::kAvgIterations);
+    EventManager::Reset();
+}
+BENCHMARK(BM_BusPumpOfTen);
+
+}  // namespace
+
+BENCHMARK_MAIN();
