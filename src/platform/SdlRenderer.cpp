@@ -12,7 +12,6 @@
 
 #include "platform/Fonts.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -20,8 +19,8 @@
 namespace {
 
 constexpr int kMaxTexture = 4096;
-// Kept this many frames after their last use: long enough for a panel that blinks, short
-// enough that a scaling tween does not pile up textures.
+// Textures are kept this many frames after their last use: long enough for a panel that is
+// closed and opened again, short enough that the sizes a tween went through do not pile up.
 constexpr uint64_t kShapeKeepFrames = 300;
 constexpr uint64_t kTextKeepFrames = 600;
 constexpr uint64_t kPictureKeepFrames = 3600;
@@ -118,7 +117,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Make(const Options& o, std::string& er
         }
         r->videoInit_ = true;
         Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        r->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        int w = o.width, h = o.height;
+        SDL_DisplayMode desktop;
+        // Made at the desktop size straight away: some drivers keep the first back buffer size
+        // when a window is made small and then switched to full screen.
+        if (o.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) w = desktop.w, h = desktop.h;
+        r->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!r->window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;
@@ -215,10 +219,7 @@ void SdlRenderer::FillRect(const SDL_Rect& r, Color c, float alpha) {
 
 void SdlRenderer::Draw(World& world) {
     ++frame_;
-    world_ = &world;
     out_ = ComputeOutput();
-    // The whole output, also when the window changed size since the renderer last heard of it.
-    if (window_) SDL_RenderSetViewport(renderer_, nullptr);
     screenClip_ = ToPixels({0, 0, Canvas::kWidth, Canvas::kHeight});
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -248,7 +249,6 @@ void SdlRenderer::Draw(World& world) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
     Sweep();
-    world_ = nullptr;
 }
 
 void SdlRenderer::Collect(GameObject& obj) {

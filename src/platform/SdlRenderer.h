@@ -139,7 +139,6 @@ private:
 
     OutputXf out_;
     SDL_Rect screenClip_{0, 0, 0, 0};  // the reference screen in output pixels
-    World* world_ = nullptr;          // the world being drawn
     uint64_t frame_ = 0;
     Stats counts_;
 

@@ -106,8 +106,10 @@ void UiInput::Route(World& world) {
                 dragMoved_ = true;
                 if (Button* b = pressed_.get()) b->pressed = false;  // a drag is not a click
                 pressed_ = nullptr;
+                s->ScrollBy(d.y);  // the content follows the finger from where it went down
+            } else if (dragMoved_) {
+                s->ScrollBy(in.pointer.y - lastPoint_.y);
             }
-            if (dragMoved_) s->ScrollBy(in.pointer.y - lastPoint_.y);
         }
         lastPoint_ = in.pointer;
     }

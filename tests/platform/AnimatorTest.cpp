@@ -1,0 +1,95 @@
+// Animation controllers: triggers switch clips, tracks move values, events call actions, and
+// faulty controller files are refused with the reason.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Animator.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/World.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Actions : public Behaviour {
+public:
+    std::vector<std::string> called;
+    bool Invoke(std::string_view a) override {
+        called.emplace_back(a);
+        return true;
+    }
+};
+
+struct AnimatorTest : testing::Test {
+    fs::path root = fs::temp_directory_path() / ("tower-anim-" + std::to_string(::getpid()));
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::TakeCaptured();
+        fs::create_directories(root / "Anim");
+        Resources::Instance().SetRoots({root});
+    }
+    void TearDown() override {
+        Resources::Instance().SetRoots({});
+        fs::remove_all(root);
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(root / "Anim" / (name + ".json")) << text; }
+};
+
+TEST_F(AnimatorTest, TriggersPlayClipsWithEventsAndFollowOn) {
+    Write("Fade", R"({"default":"Hidden","states":{
+        "Hidden":{"tracks":{"alpha":[[0,0]]}},
+        "Close":{"duration":0.3,"next":"Dark","tracks":{"alpha":[[0,0],[0.3,1]]},"events":[{"time":0.3,"call":"Done"}]},
+        "Dark":{"tracks":{"alpha":[[0,1]]}},
+        "Run":{"duration":0.2,"loop":true,"tracks":{"frame":[[0,0],[0.1,1],[0.2,0]]}}},
+        "triggers":{"Close":"Close"},"bools":[{"param":"Run","value":true,"state":"Run"}]})");
+    World w;
+    GameObject* o = w.CreateObject("O");
+    auto* actions = o->AddComponent<Actions>();
+    auto* a = o->AddComponent<Animator>();
+    a->controller = "Anim/Fade";
+    a->Awake();  // the field was set after attaching; load it now
+    EXPECT_EQ(a->State(), "Hidden");
+    EXPECT_FLOAT_EQ(o->alpha, 0);
+    a->SetTrigger("Close");
+    a->SetTrigger("Nonsense");  // unknown triggers change nothing
+    EXPECT_EQ(a->State(), "Close");
+    a->Update(0.15f);
+    EXPECT_NEAR(o->alpha, 0.5f, 1e-5);
+    EXPECT_TRUE(actions->called.empty());
+    a->Update(0.16f);
+    EXPECT_EQ(actions->called, std::vector<std::string>{"Done"});
+    EXPECT_EQ(a->State(), "Dark");
+    EXPECT_FLOAT_EQ(o->alpha, 1);
+    a->Update(1.0f);
+    EXPECT_EQ(actions->called.size(), 1u);  // the event fires once
+
+    a->SetBool("Run", true);
+    a->Update(0.01f);
+    EXPECT_EQ(a->State(), "Run");
+}
+
+TEST_F(AnimatorTest, FaultyControllersAreRefusedWithTheReason) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expect;
+    } cases[] = {
+        {"NoStates", R"({"default":"A"})", "states"},
+        {"BadProp", R"({"states":{"A":{"tracks":{"wobble":[[0,1]]}}}})", "wobble"},
+        {"BadKey", R"({"states":{"A":{"tracks":{"alpha":[[0]]}}}})", "[time, value]"},
+        {"BadTrigger", R"({"states":{"A":{}},"triggers":{"Go":"B"}})", "triggers.Go"},
+        {"BadNext", R"({"states":{"A":{"next":"Z"}}})", "next"},
+    };
+    for (const Case& c : cases) {
+        Write(c.name, c.text);
+        EXPECT_EQ(Animator::Load(std::string("Anim/") + c.name), nullptr) << c.name;
+        auto lines = Log::TakeCaptured();
+        ASSERT_EQ(lines.size(), 1u) << c.name;
+        EXPECT_NE(lines[0].find(c.expect), std::string::npos) << lines[0];
+    }
+}
+
+}  // namespace
