@@ -30,6 +30,5 @@ json DemoSteps(const std::string& outDir) {
         {{"click", "SettingPanel/ReMain"}},
         {{"wait", 1.5}},
         png("back-to-menu"),
-        {{"dump", true}},
     });
 }

@@ -39,6 +39,7 @@ int RunDemo(Options options) {
     std::error_code ec;
     fs::create_directories(out, ec);
     if (ec) return Fail(1, "demo: cannot create " + out + ": " + ec.message());
+    Log::SetEcho(false);  // the log file in the data directory keeps the lines
     Game game(options);
     std::string error;
     if (!game.Start(error)) return Fail(1, error);

@@ -40,9 +40,6 @@ public:
     size_t FrameCount() const { return frames_.size(); }
     SDL_Surface* Frame(size_t i) const { return frames_.empty() ? nullptr : frames_[i % frames_.size()]; }
     void AddFrame(SDL_Surface* s) { frames_.push_back(s); }
-    // Renderer-owned cache slot (textures are made on first draw).
-    mutable std::vector<void*> textures;
-    mutable std::vector<void*> flashTextures;
 
 private:
     std::string path_;

@@ -315,14 +315,14 @@ void SdlRenderer::DrawWorld(World& world) {
 void SdlRenderer::DrawNode(GameObject& obj, const UiGeom& geomIn, float alpha, const SDL_Rect& clip) {
     UiGeom geom = geomIn;
     Mask* mask = nullptr;
-    VerticalLayout* layout = nullptr;
+    LayoutGroup* layout = nullptr;
     Button* button = nullptr;
     for (size_t i = 0; i < obj.BehaviourCount(); ++i) {
         Behaviour* b = obj.BehaviourAt(i);
         if (!b->enabled() || b->IsDestroyed()) continue;
         if (auto* bt = dynamic_cast<Button*>(b)) button = bt;
         else if (auto* m = dynamic_cast<Mask*>(b)) mask = m;
-        else if (auto* v = dynamic_cast<VerticalLayout*>(b)) layout = v;
+        else if (auto* l = dynamic_cast<LayoutGroup*>(b)) layout = l;
     }
     // A held button shrinks with its label about its centre.
     if (button && button->interactable && button->pressed && button->hovered && button->pressedScale != 1) {

@@ -34,8 +34,7 @@ void Walk(GameObject& o, const UiGeom& g, const RectF& clip, Vec2 p, GameObject*
     }
     RectF childClip = clip;
     if (o.GetComponent<Mask>() && !Intersect(screen, clip, childClip)) return;
-    if (auto* vl = o.GetComponent<VerticalLayout>()) vl->Apply();
-    if (auto* hl = o.GetComponent<HorizontalLayout>()) hl->Apply();
+    if (auto* layout = o.GetComponent<LayoutGroup>()) layout->Apply();
     for (size_t i = 0; i < o.ChildCount(); ++i) {
         GameObject* c = o.Child(i);
         if (c->activeInHierarchy()) Walk(*c, UiChildGeom(*c, g), childClip, p, hit);

@@ -39,8 +39,7 @@ bool UiGeomOf(const GameObject& obj, UiGeom& out) {
     if (n == 0 || !chain[n - 1]->GetComponent<Canvas>()) return false;
     UiGeom g = UiRootGeom(*chain[n - 1]);
     for (int i = n - 2; i >= 0; --i) {
-        if (auto* vl = chain[i + 1]->GetComponent<VerticalLayout>()) vl->Apply();
-        if (auto* hl = chain[i + 1]->GetComponent<HorizontalLayout>()) hl->Apply();
+        if (auto* layout = chain[i + 1]->GetComponent<LayoutGroup>()) layout->Apply();
         g = UiChildGeom(*chain[i], g);
     }
     out = g;

@@ -94,26 +94,32 @@ class Mask : public Behaviour {
     TOWER_BEHAVIOUR(Mask)
 };
 
+// Places the children of its node; the renderer and the pointer routing apply it before they
+// use the children's rects.
+class LayoutGroup : public Behaviour {
+public:
+    virtual void Apply() = 0;
+};
+
 // Lays out the active children one under another, stretched to the width.
-class VerticalLayout : public Behaviour {
+class VerticalLayout : public LayoutGroup {
     TOWER_BEHAVIOUR(VerticalLayout)
 public:
     float spacing = 4;
     float paddingTop = 0, paddingLeft = 0, paddingRight = 0;
     bool stretchWidth = true;
     void VisitFields(FieldVisitor& v) override;
-    // Places the children now; the renderer and the pointer routing call it before using rects.
-    void Apply();
+    void Apply() override;
 };
 
 // Lays out the active children side by side, centred in the row when `center` is set.
-class HorizontalLayout : public Behaviour {
+class HorizontalLayout : public LayoutGroup {
     TOWER_BEHAVIOUR(HorizontalLayout)
 public:
     float spacing = 8;
     bool center = true;
     void VisitFields(FieldVisitor& v) override;
-    void Apply();
+    void Apply() override;
 };
 
 // A picture in the world, centred on its object, one world unit per cell.
