@@ -59,3 +59,22 @@ void FieldList(FieldVisitor& v, const char* name, std::vector<T>& list) {
     VectorAccess<T> access(list);
     v.List(name, access);
 }
+
+// A visitor that only looks at reference fields (resolving or copying them); plain values pass.
+class RefFieldVisitor : public FieldVisitor {
+public:
+    void Field(const char*, bool&) override {}
+    void Field(const char*, int32_t&) override {}
+    void Field(const char*, int64_t&) override {}
+    void Field(const char*, float&) override {}
+    void Field(const char*, std::string&) override {}
+    void Field(const char*, std::vector<bool>&) override {}
+    void Field(const char*, std::vector<std::string>&) override {}
+    void Field(const char*, Vec2&) override {}
+    void Field(const char*, Vec3&) override {}
+    void Field(const char*, Color&) override {}
+    void Field(const char* name, RefBase& ref) override = 0;
+    void List(const char*, ListAccess& list) override {
+        for (size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
+    }
+};

@@ -9,20 +9,10 @@
 namespace {
 
 // Resolves the references of one behaviour once its template's tree exists.
-class ResolveVisitor final : public FieldVisitor {
+class ResolveVisitor final : public RefFieldVisitor {
 public:
     ResolveVisitor(GameObject* root, std::vector<std::string>& problems, std::string where)
         : root_(root), problems_(problems), where_(std::move(where)) {}
-    void Field(const char*, bool&) override {}
-    void Field(const char*, int32_t&) override {}
-    void Field(const char*, int64_t&) override {}
-    void Field(const char*, float&) override {}
-    void Field(const char*, std::string&) override {}
-    void Field(const char*, std::vector<bool>&) override {}
-    void Field(const char*, std::vector<std::string>&) override {}
-    void Field(const char*, Vec2&) override {}
-    void Field(const char*, Vec3&) override {}
-    void Field(const char*, Color&) override {}
     void Field(const char* name, RefBase& ref) override {
         if (auto* o = dynamic_cast<ObjectRef*>(&ref)) {
             if (o->path.empty()) o->target = nullptr;
@@ -34,10 +24,6 @@ public:
                 problems_.push_back(where_ + name + ": no " + a->Kind() + " \"" + a->path + "\"");
         }
     }
-    void List(const char*, ListAccess& list) override {
-        for (size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
-    }
-
 private:
     GameObject* root_;
     std::vector<std::string>& problems_;
@@ -208,23 +194,10 @@ std::vector<std::string> CheckTemplate(const Template& t) {
 namespace {
 
 // Collects the reference fields of a behaviour in visit order.
-class RefCollector final : public FieldVisitor {
+class RefCollector final : public RefFieldVisitor {
 public:
     std::vector<RefBase*> refs;
-    void Field(const char*, bool&) override {}
-    void Field(const char*, int32_t&) override {}
-    void Field(const char*, int64_t&) override {}
-    void Field(const char*, float&) override {}
-    void Field(const char*, std::string&) override {}
-    void Field(const char*, std::vector<bool>&) override {}
-    void Field(const char*, std::vector<std::string>&) override {}
-    void Field(const char*, Vec2&) override {}
-    void Field(const char*, Vec3&) override {}
-    void Field(const char*, Color&) override {}
     void Field(const char*, RefBase& r) override { refs.push_back(&r); }
-    void List(const char*, ListAccess& list) override {
-        for (size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
-    }
 };
 
 std::unique_ptr<GameObject> CopyTree(World& world, const GameObject& o, std::vector<std::pair<const Behaviour*, Behaviour*>>& pairs) {
