@@ -5,6 +5,7 @@
 #include "flow/GameManager.h"
 #include "platform/Animator.h"
 #include "platform/Registry.h"
+#include "platform/Widgets.h"
 #include "ui/MainPanel.h"
 
 REGISTER_BEHAVIOUR(ChooseLvBlack);
@@ -25,6 +26,10 @@ void ChooseLvBlack::SeekUI() {
 void ChooseLvBlack::SetUI(const PanelPar& par) {
     roomId = ParAt<int>(par, 0, 1);
     GameManager::Instance()->isUp = ParAt<bool>(par, 1, true);
+    // The cover names where it leads while the screen is dark.
+    if (GameObject* floor = item ? item->Find("Floor") : nullptr)
+        if (auto* t = floor->GetComponent<Text>())
+            t->text = roomId == -1 ? "" : roomId == 61 ? "密藏空间" : "第 " + std::to_string(roomId) + " 层";
 }
 
 void ChooseLvBlack::Update(float dt) { CalculateTimer(dt); }
