@@ -11,7 +11,8 @@ GameObject* Pool::GetPool(GameObject* parent) {
     std::erase_if(list, [](const WeakRef<GameObject>& w) { return !w; });
     for (auto& w : list) {
         GameObject* o = w.get();
-        if (!o->activeSelf() && !o->IsDestroyed()) {
+        // An instance under a floor that goes this frame goes with it: never hand it out.
+        if (!o->activeSelf() && !o->IsGoing()) {
             o->SetActive(true);
             return o;
         }

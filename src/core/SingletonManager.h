@@ -33,7 +33,9 @@ public:
     void Awake() override {
         WeakRef<T>& slot = Slot();
         T* self = static_cast<T*>(this);
-        if (!slot) slot = self;
+        // A service whose object goes at the end of this frame (the floor being left) gives
+        // way to its successor, whichever runs first.
+        if (!slot || (slot.get() != self && slot->gameObject()->IsGoing())) slot = self;
         else if (slot.get() != self) {
             if (isDes) world().Destroy(gameObject());
             else world().Destroy(this);

@@ -35,6 +35,12 @@ public:
     // Changes the own flag; enable/disable steps run at once over the subtree, parent first.
     void SetActive(bool on);
     bool IsDestroyed() const { return destroyPending_; }
+    // This object or one of its ancestors is to be destroyed at the end of the frame.
+    bool IsGoing() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (o->destroyPending_) return true;
+        return false;
+    }
 
     GameObject* parent() const { return parent_; }
     size_t ChildCount() const { return children_.size(); }

@@ -5,12 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/EventManager.h"
 #include "core/TipManager.h"
@@ -66,8 +66,8 @@ protected:
         AudioOut::UseSilent();
         GameManager::Configure({});
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        base_ = fs::temp_directory_path() / ("tower-h4-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                                             std::to_string(std::random_device{}()));
+        base_ = fs::temp_directory_path() /
+                ("tower-h4-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(std::random_device{}()));
         data_ = base_ / "data";
         content_ = base_ / "content";
         fs::create_directories(data_);
@@ -129,6 +129,23 @@ protected:
     void StepSeconds(float seconds) {
         int frames = static_cast<int>(seconds / kDt + 0.999f);
         Step(frames);
+    }
+
+    // Runs `fn` from a per-frame step of one more frame, where the game's own callers (the floor
+    // transition, panels' timers) make their requests; destruction asked there happens the same frame.
+    void InFrame(std::function<void()> fn) {
+        struct Once : Behaviour {
+            std::function<void()> fn;
+            void Update(float) override {
+                if (!fn) return;
+                std::function<void()> f = std::move(fn);
+                fn = nullptr;
+                f();
+                world().Destroy(gameObject());
+            }
+        };
+        w().CreateObject("InFrame")->AddComponent<Once>()->fn = std::move(fn);
+        Step();
     }
 
     World& w() { return *world_; }
