@@ -50,6 +50,12 @@ void Game::OpenAudio() {
 }
 
 bool Game::Start(std::string& error) {
+    // Without it every save would fail quietly and the player would lose the session.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(SaveManager::DataDirectory(), ec)) {
+        error = "data directory " + SaveManager::DataDirectory() + " cannot be created";
+        return false;
+    }
     Resources& res = Resources::Instance();
     try {
         for (const std::string& path : StartupTemplates()) {

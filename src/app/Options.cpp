@@ -2,6 +2,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <filesystem>
 
 namespace {
 bool ToInt(const std::string& s, int& out) {
@@ -41,8 +42,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
+            std::error_code ec;
+            if (std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec)) {
+                error = "--data-dir: " + o.dataDir + " is not a directory";
+                return std::nullopt;
+            }
         } else if (a == "--content") {
             if (!value(v)) return std::nullopt;
+            // A mistyped root would silently fall back to the built-in content.
+            std::error_code ec;
+            if (!std::filesystem::is_directory(v, ec)) {
+                error = "--content: no directory " + v;
+                return std::nullopt;
+            }
             o.contentDirs.push_back(v);
         } else if (a == "--out") {
             if (!value(o.outDir)) return std::nullopt;

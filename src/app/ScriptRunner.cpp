@@ -1,6 +1,8 @@
 // Scripted headless runs.
 #include "app/ScriptRunner.h"
 
+#include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +20,11 @@ ScriptRunner::ScriptRunner(Game& game, std::ostream& out) : game_(game), out_(ou
 ScriptRunner::~ScriptRunner() { game_.world().SetHost(nullptr); }
 
 bool ScriptRunner::LoadFile(const std::string& file, json& steps, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "script: " + file + " is a directory";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "script: cannot open " + file;
@@ -88,10 +95,12 @@ GameObject* ScriptRunner::Resolve(const std::string& path, std::string& error) {
         if (seg.empty()) continue;
         GameObject* next = nullptr;
         if (seg[0] == '#') {
+            // The whole rest must be the index: "#2x" or "#-1" would otherwise pick some child.
             size_t n = 0;
-            try {
-                n = std::stoul(seg.substr(1));
-            } catch (...) {
+            const char* first = seg.data() + 1;
+            const char* last = seg.data() + seg.size();
+            auto [end, ec] = std::from_chars(first, last, n);
+            if (first == last || ec != std::errc() || end != last) {
                 error = "bad child index " + seg + " in " + path;
                 return nullptr;
             }
@@ -219,6 +228,10 @@ bool ScriptRunner::Step(const json& step, std::string& error) {
         next_.key = v.get<std::string>();
         Frame();
     } else if (kind == "dump") {
+        if (!v.is_boolean() || !v.get<bool>()) {
+            error = "expected true";
+            return false;
+        }
         out_ << DumpState(w).dump() << "\n" << std::flush;
     } else if (kind == "shot") {
         if (!v.is_string() || v.get<std::string>().empty()) {

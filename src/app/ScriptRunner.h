@@ -28,7 +28,7 @@ public:
     static bool LoadFile(const std::string& file, nlohmann::json& steps, std::string& error);
 
     void PollInput(World& world) override;
-    void Render(World& world) override {}
+    void Render(World&) override {}
 
     // Resolves "PanelClass/child/#2/child" to an object of that open panel; null with `error`.
     static GameObject* Resolve(const std::string& path, std::string& error);

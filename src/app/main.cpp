@@ -34,7 +34,8 @@ int RunSteps(Game& game, const nlohmann::json& steps) {
 int RunDemo(Options options) {
     namespace fs = std::filesystem;
     // The demo plays in a data directory of its own, so it never touches the player's saves.
-    if (options.dataDir.empty()) options.dataDir = (fs::temp_directory_path() / ("tower-demo-data-" + std::to_string(getpid()))).string();
+    bool ownData = options.dataDir.empty();
+    if (ownData) options.dataDir = (fs::temp_directory_path() / ("tower-demo-data-" + std::to_string(getpid()))).string();
     std::string out = options.outDir.empty() ? "tower-demo" : options.outDir;
     std::error_code ec;
     fs::create_directories(out, ec);
@@ -45,6 +46,10 @@ int RunDemo(Options options) {
     if (!game.Start(error)) return Fail(1, error);
     int status = RunSteps(game, DemoSteps(out));
     if (status == 0) std::fprintf(stderr, "tower: demo screenshots written to %s\n", fs::absolute(out).string().c_str());
+    if (ownData) {
+        Log::CloseFile();
+        fs::remove_all(options.dataDir, ec);
+    }
     return status;
 }
 

@@ -213,6 +213,12 @@ void GameSavePanel::NewButton() {
     Mode(newButton, "创建了一个新存档，再次点击则再创建一个新存档");
     SaveManager* sm = SaveManager::Instance();
     int k = parent ? static_cast<int>(parent->ChildCount()) : 1;
+    // With a hole in the numbering (an interrupted renumbering can leave Data1 and Data3) k names
+    // a slot whose game the list does not show; the new slot fills the lowest hole instead of
+    // overwriting that game.
+    if (sm->fileHandler->CheckDirector(sm->path, SlotDir(k)))
+        for (k = 1; sm->fileHandler->CheckDirector(sm->path, SlotDir(k)); ++k) {
+        }
     sm->fileHandler->CreateDirector(sm->path, SlotDir(k));
     MainData fresh = MainData::Fresh();
     sm->Save(SlotDir(k), fresh, "MainData");
@@ -236,10 +242,14 @@ void GameSavePanel::SlotChooseButton(GameObject* row) {
     SetRowButton(row, "Choosing", true);
     SetRowButton(row, "Green", true);
     SaveManager::Instance()->dataNum = RowNumber(row);
+    FollowCurrentSlot();
     PlayClick();
 }
 
 void GameSavePanel::SlotGetButton(GameObject* row) {
+    // The floor being played belongs to the current slot: leave it (saved there) before the
+    // slot changes, or leaving it later would write this game's floor into the chosen slot.
+    if (isSceneOpen) GameManager::Instance()->UnlockLv();
     SaveManager::Instance()->dataNum = RowNumber(row);
     GameManager::Instance()->StartEnterGame();
     PlayClick();
@@ -266,7 +276,19 @@ void GameSavePanel::SlotDeleteButton(GameObject* row) {
     sm->fileHandler->DeleteDirector(sm->path, SlotDir(k));
     for (int a = k; a <= n - 1; ++a)
         sm->fileHandler->ChangeNameDirectory(FileHandler::Combine(sm->path, SlotDir(a)), FileHandler::Combine(sm->path, SlotDir(a + 1)));
+    FollowCurrentSlot();
     UpdateStorageInfo(1);
     TipManager::Instance()->CreateInfo("<color=yellow> 删除 </color>成功");
     PlayClick();
+}
+
+void GameSavePanel::FollowCurrentSlot() {
+    // In the menu the game manager still holds the record it loaded earlier, and closing the
+    // settings saves that record into the current slot: once the current slot is another game,
+    // that save would overwrite it. During play the record is the game being played and stays.
+    if (isSceneOpen) return;
+    GameManager* gm = GameManager::Instance();
+    GameData settings = gm->gameData;  // changed in memory, not necessarily saved yet
+    gm->Load();
+    gm->gameData = settings;
 }

@@ -53,4 +53,6 @@ private:
     int RowNumber(GameObject* row) const;
     void Mode(Button* pressed, const char* guide);
     void SetRowButton(GameObject* row, const char* name, bool on);
+    // Reloads the game record of the current slot after the menu changed which slot that is.
+    void FollowCurrentSlot();
 };

@@ -1,0 +1,241 @@
+// The command line of the real executable: bad scripts, steps and options end with exit status
+// 2 and one line; broken content ends with status 1 and the file named; the demo and shots.
+#include "e2e/E2e.h"
+
+namespace e2e {
+namespace {
+
+class CommandLineE2eTest : public E2eTest {
+protected:
+    // A content root holding one file, `rel`, with `text`.
+    std::string ContentWith(const std::string& rel, const std::string& text) {
+        fs::path root = base_ / "content";
+        Spit(root / rel, text);
+        return root.string();
+    }
+};
+
+bool IsPng(const fs::path& p, int* w = nullptr, int* h = nullptr) {
+    std::string b = Slurp(p);
+    if (b.size() < 24 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return false;
+    auto be = [&](size_t at) {
+        return (static_cast<unsigned char>(b[at]) << 24) | (static_cast<unsigned char>(b[at + 1]) << 16) |
+               (static_cast<unsigned char>(b[at + 2]) << 8) | static_cast<unsigned char>(b[at + 3]);
+    };
+    if (w) *w = static_cast<int>(be(16));
+    if (h) *h = static_cast<int>(be(20));
+    return true;
+}
+
+struct BadScript {
+    const char* name;
+    const char* text;    // the script file; null for no file at all
+    const char* reason;  // part of the one error line
+};
+
+class BadScriptE2eTest : public E2eTest, public ::testing::WithParamInterface<BadScript> {};
+
+TEST_P(BadScriptE2eTest, EndsWithStatusTwoAndOneLine) {
+    fs::path file = base_ / "bad.json";
+    if (GetParam().text) Spit(file, GetParam().text);
+    RunResult r = Command({"script", file.string(), "--data-dir", data_.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.ErrLines(), 1u) << r.err;
+    EXPECT_NE(r.err.find(GetParam().reason), std::string::npos) << r.err;
+    EXPECT_TRUE(r.lines.empty()) << "nothing ran that prints";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, BadScriptE2eTest,
+    ::testing::Values(BadScript{"Missing", nullptr, "cannot open"}, BadScript{"NotJson", "frames 3", "not valid JSON"},
+                      BadScript{"Empty", "", "not valid JSON"}, BadScript{"Truncated", R"([{"frames":1},)", "not valid JSON"},
+                      BadScript{"NotAnArray", R"({"frames":1})", "array"},
+                      BadScript{"StepNotAnObject", R"([3])", "step 1"},
+                      BadScript{"TwoMembers", R"([{"frames":1,"dump":true}])", "one member"},
+                      BadScript{"UnknownStep", R"([{"frames":1},{"jump":1}])", "unknown step \"jump\""},
+                      BadScript{"NegativeFrames", R"([{"frames":-1}])", "step 1"},
+                      BadScript{"FractionalFrames", R"([{"frames":1.5}])", "step 1"},
+                      BadScript{"NegativeWait", R"([{"wait":-0.5}])", "step 1"},
+                      BadScript{"WaitNotANumber", R"([{"wait":"1"}])", "step 1"},
+                      BadScript{"DumpNotTrue", R"([{"dump":false}])", "step 1"},
+                      BadScript{"TapOffScreen", R"([{"tapScreen":[1281,10]}])", "outside"},
+                      BadScript{"TapNotAPoint", R"([{"tapCell":[1]}])", "[x, y]"},
+                      BadScript{"KeyEmpty", R"([{"key":""}])", "key"},
+                      BadScript{"ShotNoName", R"([{"shot":""}])", "PNG"},
+                      BadScript{"ClickNoPanel", R"([{"frames":1},{"click":"ShopPanel/Close"}])", "no open panel ShopPanel"},
+                      BadScript{"ClickMissingPath", R"([{"frames":1},{"click":"MainPanel/Begin"}])", "no Begin under MainPanel"},
+                      BadScript{"ClickMissingChild", R"([{"frames":1},{"click":"MainPanel/#42"}])", "no #42"},
+                      BadScript{"ClickBadIndex", R"([{"frames":1},{"click":"MainPanel/#4x"}])", "bad child index #4x"},
+                      BadScript{"ClickNegativeIndex", R"([{"frames":1},{"click":"MainPanel/#-1"}])", "bad child index"},
+                      BadScript{"ClickHiddenWidget",
+                                R"([{"frames":1},{"click":"MainPanel/Start"},{"click":"GameSavePanel/Content/Over/Image"}])",
+                                "hidden"},
+                      BadScript{"ClickNotAString", R"([{"frames":1},{"click":4}])", "step 2"},
+                      BadScript{"ReadMissingPath", R"([{"frames":1},{"read":"MainPanel/Nope"}])", "no Nope"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLineE2eTest, ADirectoryGivenAsTheScriptIsRefused) {
+    RunResult r = Command({"script", base_.string(), "--data-dir", data_.string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.ErrLines(), 1u) << r.err;
+    EXPECT_NE(r.err.find("directory"), std::string::npos) << r.err;
+}
+
+TEST_F(CommandLineE2eTest, StepsBeforeABadOneHaveRunAndPrinted) {
+    RunResult r = Script(json::array({Frames(2), Dump(), {{"jump", 1}}, Dump()}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.ErrLines(), 1u) << r.err;
+    EXPECT_NE(r.err.find("step 3"), std::string::npos) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.lines[0]["frame"], 2);
+}
+
+TEST_F(CommandLineE2eTest, AGoodScriptWritesNothingOnStandardError) {
+    RunResult r = Script(json::array({Frames(3), Wait(0.05), {{"key", "Up"}}, Read("MainPanel/Start/Label"), Dump()}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.Text("MainPanel/Start/Label"), "开始游戏");
+    EXPECT_EQ(r.LastDump()["frame"], 7);
+}
+
+TEST_F(CommandLineE2eTest, QuitEndsTheRunAndSkipsTheRemainingSteps) {
+    RunResult r = Script(Then(Menu(), {Click("MainPanel/Quit"), Dump(), {{"jump", 1}}}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.lines.empty());
+}
+
+struct BadOptions {
+    const char* name;
+    std::vector<std::string> args;  // after "script FILE"; "@" is replaced by a path in the test directory
+    const char* reason;
+};
+
+class BadOptionsE2eTest : public E2eTest, public ::testing::WithParamInterface<BadOptions> {};
+
+TEST_P(BadOptionsE2eTest, EndWithStatusTwoAndOneLine) {
+    fs::path script = base_ / "ok.json";
+    Spit(script, "[{\"frames\":1}]");
+    Spit(base_ / "afile", "x");
+    std::vector<std::string> args = {"script", script.string()};
+    for (std::string a : GetParam().args) args.push_back(a == "@file" ? (base_ / "afile").string()
+                                                         : a == "@none" ? (base_ / "none").string()
+                                                                        : a);
+    RunResult r = Command(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.ErrLines(), 1u) << r.err;
+    EXPECT_NE(r.err.find(GetParam().reason), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(base_ / "none")) << "a refused command creates nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BadOptionsE2eTest,
+    ::testing::Values(BadOptions{"UnknownOption", {"--bogus"}, "--bogus"},
+                      BadOptions{"SizeTooSmall", {"--size", "10x10"}, "--size"},
+                      BadOptions{"SizeNotWxH", {"--size", "big"}, "--size"},
+                      BadOptions{"FloorOutOfRange", {"--floor", "62"}, "--floor"},
+                      BadOptions{"SeedNotANumber", {"--seed", "x"}, "--seed"},
+                      BadOptions{"DataDirMissingValue", {"--data-dir"}, "--data-dir"},
+                      BadOptions{"DataDirIsAFile", {"--data-dir", "@file"}, "not a directory"},
+                      BadOptions{"ContentDirMissing", {"--content", "@none"}, "--content"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLineE2eTest, ScriptWithoutAFileIsAUsageError) {
+    RunResult r = Command({"script"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.ErrLines(), 1u) << r.err;
+    EXPECT_NE(r.err.find("FILE"), std::string::npos) << r.err;
+}
+
+TEST_F(CommandLineE2eTest, ADataDirectoryThatCannotBeCreatedStopsTheStart) {
+    Spit(base_ / "afile", "x");
+    fs::path script = base_ / "ok.json";
+    Spit(script, "[{\"frames\":1}]");
+    RunResult r = Command({"script", script.string(), "--data-dir", (base_ / "afile" / "sub").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.ErrLines(), 1u) << r.err;
+    EXPECT_NE(r.err.find("afile/sub"), std::string::npos) << r.err;
+}
+
+struct BrokenContent {
+    const char* name;
+    const char* file;  // under the content root
+    const char* text;
+    const char* reason;
+};
+
+class BrokenContentE2eTest : public CommandLineE2eTest, public ::testing::WithParamInterface<BrokenContent> {};
+
+TEST_P(BrokenContentE2eTest, StopsTheStartWithStatusOneNamingTheFile) {
+    std::string root = ContentWith(GetParam().file, GetParam().text);
+    RunResult r = Script(json::array({Frames(1), Dump()}), {"--content", root});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.ErrLines(), 1u) << r.err;
+    EXPECT_NE(r.err.find((fs::path(root) / GetParam().file).string()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(GetParam().reason), std::string::npos) << r.err;
+    EXPECT_TRUE(r.lines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, BrokenContentE2eTest,
+    ::testing::Values(
+        BrokenContent{"MalformedMenu", "UI/Panel/MainPanel.json", R"({"name":"MainPanel","children":[)", "JSON"},
+        BrokenContent{"EmptyTransition", "UI/Black/ChooseLvBlack.json", "", "JSON"},
+        BrokenContent{"HudNotAnObject", "UI/Panel/GamePanel.json", "[1,2]", "object"},
+        BrokenContent{"UnknownComponent", "UI/Panel/MainPanel.json",
+                      R"({"name":"MainPanel","components":[{"type":"Image"},{"type":"Wobbler"}]})", "Wobbler"},
+        BrokenContent{"UnknownComponentDeepInSettings", "UI/Panel/SettingPanel.json",
+                      R"({"name":"SettingPanel","children":[{"name":"Bgm","components":[{"type":"AudSwitch"}]}]})",
+                      "AudSwitch"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLineE2eTest, AContentRootReplacesOnlyTheFilesItHolds) {
+    json menu = json::parse(Slurp(fs::path(TOWER_CONTENT_DIR) / "UI/Panel/MainPanel.json"));
+    for (json& c : menu["children"])
+        if (c["name"] == "Title") c["components"][0]["text"] = "测试塔";
+    std::string root = ContentWith("UI/Panel/MainPanel.json", menu.dump());
+    RunResult r = Script(Then(Menu(), {Read("MainPanel/Title"), Click("MainPanel/Start"), Dump()}), {"--content", root});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Text("MainPanel/Title"), "测试塔");
+    EXPECT_EQ(r.LastDump()["panels"], json::array({"MainPanel", "GameSavePanel"})) << "the rest is the built-in content";
+}
+
+TEST_F(CommandLineE2eTest, ShotWritesAPngOfTheRequestedSize) {
+    fs::path png = base_ / "menu.png";
+    RunResult r = Script(json::array({Frames(2), {{"shot", png.string()}}}), {"--size", "640x360"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    int w = 0, h = 0;
+    ASSERT_TRUE(IsPng(png, &w, &h));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+}
+
+TEST_F(CommandLineE2eTest, ShotIntoAMissingDirectoryIsABadStep) {
+    RunResult r = Script(json::array({Frames(1), {{"shot", (base_ / "no" / "such" / "x.png").string()}}}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.ErrLines(), 1u) << r.err;
+}
+
+TEST_F(CommandLineE2eTest, DemoWritesItsNumberedScreenshotsAndUsesTheGivenDataDirectory) {
+    fs::path out = base_ / "shots";
+    RunResult r = Command({"demo", "--out", out.string(), "--data-dir", data_.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(out)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_GE(names.size(), 5u);
+    for (size_t i = 0; i < names.size(); ++i) {
+        char prefix[32];
+        std::snprintf(prefix, sizeof prefix, "%02zu-", i + 1);
+        EXPECT_EQ(names[i].rfind(prefix, 0), 0u) << names[i];
+        EXPECT_EQ(fs::path(names[i]).extension(), ".png") << names[i];
+        int w = 0, h = 0;
+        EXPECT_TRUE(IsPng(out / names[i], &w, &h)) << names[i];
+        EXPECT_EQ(w, 1280);
+        EXPECT_EQ(h, 720);
+    }
+    EXPECT_TRUE(Has("Data1/MainData")) << "the demo plays in the data directory it was given";
+}
+
+}  // namespace
+}  // namespace e2e
