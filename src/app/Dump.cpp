@@ -68,8 +68,7 @@ ordered_json DumpState(World& world) {
     }
     d["hero"] = hero;
     ordered_json floor = nullptr;
-    if (gm->currLv && SceneManager::Exists())
-        if (SceneDataSetting* s = SceneManager::Instance()->data.get()) floor = s->roomId;
+    if (SceneDataSetting* s = gm->currLv ? SceneManager::CurrentData() : nullptr) floor = s->roomId;
     d["floor"] = floor;
     d["canSceneClick"] = gm->canSceneClick;
     d["sceneClickNum"] = gm->sceneClickNum;

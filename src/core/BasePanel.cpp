@@ -46,6 +46,15 @@ void BasePanel::Bind(const std::string& childPath, std::function<void()> handler
 
 void BasePanel::PlayClick() { AudManager::Instance()->PlayAud(NormalAudManager::Instance()->uiClickClip.asset, 1); }
 
+void BasePanel::TickCloseButton(float dt, bool& isCloseButton, float& closeButtonTimer) {
+    if (!isCloseButton) return;
+    closeButtonTimer -= dt;
+    if (closeButtonTimer <= 0) {
+        isCloseButton = false;
+        Close();
+    }
+}
+
 void BasePanel::SetText(Text* t, const std::string& s) {
     if (t) t->text = s;
 }

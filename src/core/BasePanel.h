@@ -58,6 +58,9 @@ protected:
     void Bind(const std::string& childPath, std::function<void()> handler) const;
     // The common button click sound.
     static void PlayClick();
+    // The delayed close of a close button: while `isCloseButton` is set the timer runs down by
+    // the frame time, and the panel closes itself once it reaches 0.
+    void TickCloseButton(float dt, bool& isCloseButton, float& closeButtonTimer);
     static void SetText(Text* t, const std::string& s);
     static void Show(GameObject* o, bool on) {
         if (o) o->SetActive(on);

@@ -15,4 +15,6 @@ public:
     void Update(float dt) override;
     // Floor set-up: hero at the arrival staircase, floor reached, HUD messages, one-time dialogues.
     void Init();
+    // The current floor's state, or null while no floor exists (never creates a service).
+    static SceneDataSetting* CurrentData() { return Exists() ? Instance()->data.get() : nullptr; }
 };

@@ -125,8 +125,7 @@ Routine GameManager::CreateLvRoutine(int id) {
 
 void GameManager::UnlockLv() {
     if (GameObject* lv = currLv.get()) {
-        SceneManager* sm = SceneManager::Exists() ? SceneManager::Instance() : nullptr;
-        SceneDataSetting* setting = sm ? sm->data.get() : nullptr;
+        SceneDataSetting* setting = SceneManager::CurrentData();
         if (setting && setting->roomId != 61) data.oriLv = setting->roomId;
         if (setting) setting->Save();
         Save();
@@ -256,8 +255,7 @@ void GameManager::AddKey(const std::string& color, int amount) {
 }
 
 static void RefreshEnemyForecasts() {
-    if (SceneManager::Exists())
-        if (SceneDataSetting* s = SceneManager::Instance()->data.get()) s->UpdateAllEnemyInfo();
+    if (SceneDataSetting* s = SceneManager::CurrentData()) s->UpdateAllEnemyInfo();
 }
 
 void GameManager::ChangeAttack(int amount) {

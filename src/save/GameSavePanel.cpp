@@ -30,8 +30,7 @@ void GameSavePanel::OnShow(const PanelPar& par) {
     if (isSceneOpen) {
         // The current slot's files must be up to date before anything is copied from them.
         GameManager::Instance()->Save();
-        if (SceneManager::Exists())
-            if (SceneDataSetting* s = SceneManager::Instance()->data.get()) s->Save();
+        if (SceneDataSetting* s = SceneManager::CurrentData()) s->Save();
     }
     SeekUI();
     SetUI(par);
@@ -65,14 +64,7 @@ void GameSavePanel::SeekUI() {
 
 void GameSavePanel::OnClose() { GameManager::Instance()->CanClick(); }
 
-void GameSavePanel::Update(float dt) {
-    if (!isCloseButton) return;
-    closeButtonTimer -= dt;
-    if (closeButtonTimer <= 0) {
-        isCloseButton = false;
-        Close();
-    }
-}
+void GameSavePanel::Update(float dt) { TickCloseButton(dt, isCloseButton, closeButtonTimer); }
 
 void GameSavePanel::DeleteAllSlot() {
     if (parent)

@@ -41,14 +41,7 @@ void SettingPanel::SeekUI() {
 
 void SettingPanel::OnClose() { GameManager::Instance()->CanClick(); }
 
-void SettingPanel::Update(float dt) {
-    if (!isCloseButton) return;
-    closeButtonTimer -= dt;
-    if (closeButtonTimer <= 0) {
-        isCloseButton = false;
-        Close();
-    }
-}
+void SettingPanel::Update(float dt) { TickCloseButton(dt, isCloseButton, closeButtonTimer); }
 
 void SettingPanel::CloseButton() {
     isCloseButton = true;
@@ -57,8 +50,7 @@ void SettingPanel::CloseButton() {
 }
 
 void SettingPanel::ReMainButton() {
-    if (SceneManager::Exists())
-        if (SceneDataSetting* s = SceneManager::Instance()->data.get()) s->Save();
+    if (SceneDataSetting* s = SceneManager::CurrentData()) s->Save();
     GameManager::Instance()->Save();
     PanelManager::Open<ChooseLvBlack>({-1, true});
     PlayClick();
