@@ -66,12 +66,15 @@ int WindowHost::Run() {
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     const double target = 1.0 / 60.0;
-    while (!closed_ && !w.quitRequested) {
+    // The quit button plays its click first: keep the window a moment so the sound is heard.
+    double quitLeft = 0.25;
+    while (!closed_ && quitLeft > 0) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last) / static_cast<double>(freq);
         last = now;
         // A long stall (a dragged window) must not become one huge step.
         w.Frame(static_cast<float>(std::clamp(dt, 0.0, 0.1)));
+        if (w.quitRequested) quitLeft -= dt;
         // Without vsync, sleep out the rest of the frame instead of spinning.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
         if (spent < target - 0.002) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));

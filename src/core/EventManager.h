@@ -10,15 +10,28 @@
 #include "core/BaseMsg.h"
 
 // A handler, identified by (receiver, method): two built separately from the same pair are equal.
+// A receiver that is a behaviour is watched: once it is destroyed its handler is skipped rather
+// than called on freed memory (it stays in the chain until unsubscribed).
 struct EventDelegate {
     void* receiver = nullptr;
     void (*thunk)(void*, BaseMsg&) = nullptr;
-    void operator()(BaseMsg& m) const { thunk(receiver, m); }
-    bool operator==(const EventDelegate&) const = default;
+    std::weak_ptr<char> life;
+    bool watched = false;
+
+    bool Alive() const { return !watched || !life.expired(); }
+    void operator()(BaseMsg& m) const {
+        if (Alive()) thunk(receiver, m);
+    }
+    bool operator==(const EventDelegate& o) const { return receiver == o.receiver && thunk == o.thunk; }
 
     template <auto Method, class R>
     static EventDelegate Of(R* r) {
-        return {r, [](void* p, BaseMsg& m) { (static_cast<R*>(p)->*Method)(m); }};
+        EventDelegate d{r, [](void* p, BaseMsg& m) { (static_cast<R*>(p)->*Method)(m); }, {}, false};
+        if constexpr (requires { r->GetLifetime().Token(); }) {
+            d.life = r->GetLifetime().Token();
+            d.watched = true;
+        }
+        return d;
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "core/EventManager.h"
 #include "platform/Log.h"
+#include "platform/World.h"
 
 namespace {
 
@@ -235,6 +236,34 @@ TEST_F(CoreBus, FailingHandlerSkipsTheRestOfItsChainAndOfThePump) {
 
     EventManager::Update();
     EXPECT_EQ(Heard(), (Lines{"t#1", "a#1"})) << "the failed message is not retried";
+}
+
+}  // namespace
+
+namespace {
+
+// A panel destroyed without unsubscribing keeps its place in the chain, but is never called.
+TEST(CoreBusReceivers, ADestroyedBehaviourIsSkippedNotCalled) {
+    EventManager::Reset();
+    struct Listener : Behaviour {
+        int* seen = nullptr;
+        void On(BaseMsg&) { ++*seen; }
+    };
+    int seen = 0;
+    {
+        World w;
+        auto* l = w.CreateObject("L")->AddComponent<Listener>();
+        l->seen = &seen;
+        EventManager::AddDic("GameLvInfoMsg", EventDelegate::Of<&Listener::On>(l));
+        EventManager::AddMsg(std::make_unique<GameLvInfoMsg>());
+        EventManager::Update();
+        EXPECT_EQ(seen, 1);
+    }  // the world and the listener are gone
+    EventManager::AddMsg(std::make_unique<GameLvInfoMsg>());
+    EventManager::Update();
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(EventManager::ChainLength("GameLvInfoMsg"), 1u);
+    EventManager::Reset();
 }
 
 }  // namespace
