@@ -2,6 +2,7 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 struct LogState {
@@ -32,6 +33,9 @@ void Log::Write(std::string_view line) {
 
 void Log::OpenFile(const std::string& path) {
     CloseFile();
+    // One older file is kept, so the log never grows without bound over many runs.
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec) std::filesystem::rename(path, path + ".1", ec);
     State().file = std::fopen(path.c_str(), "a");
 }
 
