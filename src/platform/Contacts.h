@@ -1,26 +1,10 @@
-// Circle and box colliders and the contact step: every overlapping pair in which one side is a
-// trigger gets "begin" on its first step and "stay" on every step it overlaps (the first included).
+// The contact step: every overlapping pair of colliders in which one side is a trigger gets
+// "begin" on its first step and "stay" on every step it overlaps (the first included).
 #pragma once
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Math.h"
-
-class Collider : public Behaviour {
-    TOWER_BEHAVIOUR(Collider)
-public:
-    enum class Shape { Circle, Box };
-    Shape shape = Shape::Circle;
-    float radius = 0.5f;       // circle, world units
-    Vec2 size{1, 1};           // box, world units
-    Vec2 offset;               // from the object's position
-    bool isTrigger = false;
-
-    void OnEnable() override;
-    void OnDisable() override;
-    void VisitFields(FieldVisitor& v) override;
-    bool Overlaps(const Collider& other) const;
-};
+#include "platform/Collider.h"
+#include "platform/WeakRef.h"
 
 class Contacts {
 public:

@@ -10,7 +10,6 @@
 #include "platform/JsonFields.h"
 #include "platform/Log.h"
 #include "platform/PixelArt.h"
-#include "platform/Synth.h"
 #include "platform/TiledMap.h"
 
 #ifndef TOWER_CONTENT_DIR
@@ -18,35 +17,6 @@
 #endif
 
 namespace fs = std::filesystem;
-
-Picture::~Picture() {
-    for (SDL_Surface* s : frames_) SDL_FreeSurface(s);
-}
-int Picture::width() const { return frames_.empty() ? 0 : frames_[0]->w; }
-int Picture::height() const { return frames_.empty() ? 0 : frames_[0]->h; }
-
-AudioClip::~AudioClip() {
-    if (backendData && freeBackendData) freeBackendData(backendData);
-}
-
-const std::vector<uint8_t>& AudioClip::Wav() const {
-    if (!made_) {
-        made_ = true;
-        constexpr int kRate = 22050;  // plenty for chip-style music, and half the synthesis work
-        std::vector<int16_t> pcm;
-        std::string error;
-        if (SynthesizeClip(source_, kRate, pcm, error)) wav_ = MakeWav(pcm, kRate);
-        else Log::Write("sound " + name_ + ": " + error);
-    }
-    return wav_;
-}
-
-std::string Template::name() const {
-    if (root_.is_object() && root_.contains("name") && root_["name"].is_string()) return root_["name"].get<std::string>();
-    std::string n = path_;
-    size_t slash = n.rfind('/');
-    return slash == std::string::npos ? n : n.substr(slash + 1);
-}
 
 Resources& Resources::Instance() {
     static Resources instance;
