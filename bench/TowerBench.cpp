@@ -88,26 +88,6 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstMenuFrame)->Unit(benchmark::kMillisecond);
 
-void BM_MainMenuFrameLogic(benchmark::State& state) {
-    Session s;
-    s.Frames(10);
-    long before = g_allocs;
-    for (auto _ : state) s.Frames(1);
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocs - before), benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_MainMenuFrameLogic)->Unit(benchmark::kMicrosecond);
-
-void BM_MainMenuFrameRender(benchmark::State& state) {
-    Session s;
-    s.Frames(10);
-    auto r = Offscreen();
-    r->Draw(s.game->world());
-    long before = g_allocs;
-    for (auto _ : state) r->Draw(s.game->world());
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocs - before), benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_MainMenuFrameRender)->Unit(benchmark::kMicrosecond);
-
 // Enters slot 1 and waits until floor 1 is up with the HUD.
 void EnterFloor1(Session& s) {
     s.Frames(2);
@@ -115,25 +95,29 @@ void EnterFloor1(Session& s) {
     s.Frames(120);
 }
 
-void BM_HudFrameLogic(benchmark::State& state) {
+// Times one frame's logic or drawing of a settled screen, and counts its heap allocations.
+void BM_Frame(benchmark::State& state, void (*settle)(Session&), bool draw) {
     Session s;
-    EnterFloor1(s);
+    settle(s);
+    std::unique_ptr<Renderer> r;
+    if (draw) {
+        r = Offscreen();
+        r->Draw(s.game->world());  // textures and text are made once, before timing
+    }
     long before = g_allocs;
-    for (auto _ : state) s.Frames(1);
+    for (auto _ : state) {
+        if (draw) r->Draw(s.game->world());
+        else s.Frames(1);
+    }
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocs - before), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_HudFrameLogic)->Unit(benchmark::kMicrosecond);
 
-void BM_HudFrameRender(benchmark::State& state) {
-    Session s;
-    EnterFloor1(s);
-    auto r = Offscreen();
-    r->Draw(s.game->world());
-    long before = g_allocs;
-    for (auto _ : state) r->Draw(s.game->world());
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocs - before), benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_HudFrameRender)->Unit(benchmark::kMicrosecond);
+void MainMenu(Session& s) { s.Frames(10); }
+
+BENCHMARK_CAPTURE(BM_Frame, MainMenuLogic, MainMenu, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, MainMenuRender, MainMenu, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, HudLogic, EnterFloor1, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, HudRender, EnterFloor1, true)->Unit(benchmark::kMicrosecond);
 
 struct CountingReceiver {
     int seen = 0;
