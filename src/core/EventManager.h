@@ -1,4 +1,4 @@
-// The message bus: senders queue messages, GameManager pumps the queue once per frame (at most
+// The message bus: senders queue messages, the game pumps the queue once per frame (at most
 // ten deliveries), and every handler subscribed under a message's key is called with it.
 #pragma once
 #include <deque>

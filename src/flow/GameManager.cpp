@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/AudManager.h"
 #include "core/EventManager.h"
 #include "core/PanelManager.h"
 #include "core/PoolManager.h"
@@ -63,7 +64,19 @@ void GameManager::Awake() {
         isOpenTest = true;
         testLv = s.testLv;
     }
-    PanelManager::Init();
+    // The panel manager learns the battle rule and the tap target to forget from here; it
+    // never reaches up for them. The hooks hold a weak reference: a manager gone leaves no rule.
+    WeakRef<GameManager> self(this);
+    PanelManager::Init({.mayOpen = [self] { return !self || !self->isBattle; },
+                        .onAnyClose =
+                            [self] {
+                                if (self && self->player) self->player->currEndPos = {-1, -1, 0};
+                            }});
+    AudManager::Bind([self]() -> AudManager::Switches {
+        if (!self) return {};
+        GameData& g = self->gameData;
+        return {&g.openBgm, &g.openAud, &g.oriBgmVolum};
+    });
 }
 
 void GameManager::Start() {
