@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/Widgets.h"
+#include "save/GameSavePanel.h"
 #include "save/SaveManager.h"
 #include "ui/ChooseLvBlack.h"
 #include "ui/GamePanel.h"
@@ -172,10 +173,10 @@ Routine GameManager::EnterGameRoutine() {
     Load();
     PanelManager::Open<ChooseLvBlack>({static_cast<int>(data.quitLv), true});
     co_await Seconds{0.5f};
-    PanelManager::Close("GamePanel");
+    PanelManager::Close<GamePanel>();
     PanelManager::Open<GamePanel>({});
-    PanelManager::Close("MainPanel");
-    PanelManager::Close("GameSavePanel");
+    PanelManager::Close<MainPanel>();
+    PanelManager::Close<GameSavePanel>();
     UpdateBaseUI();
     auto lv = std::make_unique<GameLvInfoMsg>();
     lv->id = data.quitLv;
