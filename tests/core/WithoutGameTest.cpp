@@ -39,7 +39,9 @@ public:
         type = Self::kLayer;
         closeButtonPath = "Bar/Close";
     }
-    void SeekUI() override { Bind("Bar/Close", [] { g_steps.push_back(std::string(Self::kTypeName) + ".click"); }); }
+    void SeekUI() override {
+        Bind("Bar/Close", [] { g_steps.push_back(std::string(Self::kTypeName) + ".click"); });
+    }
 };
 class LowPanel : public Closable<LowPanel> {
     TOWER_BEHAVIOUR(LowPanel)

@@ -11,8 +11,8 @@ json Escape() { return {{"key", "Escape"}}; }
 class EscapeE2eTest : public E2eTest {};
 
 TEST_F(EscapeE2eTest, ClosesTheSettingsLikeItsCloseButtonWithSoundDelayAndSave) {
-    RunResult r = Script(Then(Menu(), {Click("MainPanel/Setting"), Click("SettingPanel/JumpEnemyDamage/Off"), Dump(), Escape(),
-                                       Dump(), Wait(0.2), Dump()}));
+    RunResult r = Script(
+        Then(Menu(), {Click("MainPanel/Setting"), Click("SettingPanel/JumpEnemyDamage/Off"), Dump(), Escape(), Dump(), Wait(0.2), Dump()}));
     ASSERT_EQ(r.status, 0) << r.err;
     json pressed = r.Dump(1);
     EXPECT_EQ(pressed["sounds"], json::array({"uiClickClip"}));
@@ -34,8 +34,8 @@ TEST_F(EscapeE2eTest, ClosesTheSaveSlotsThenLeavesTheMenuAlone) {
 }
 
 TEST_F(EscapeE2eTest, InAGameClosesTheSettingsOverTheHudButNeverTheHud) {
-    RunResult r = Script(Then(InGame(), {Click("GamePanel/RPanel/Setting/Image"), Frames(1), Dump(), Escape(), Wait(0.2), Dump(),
-                                         Escape(), Frames(1), Dump()}));
+    RunResult r = Script(Then(
+        InGame(), {Click("GamePanel/RPanel/Setting/Image"), Frames(1), Dump(), Escape(), Wait(0.2), Dump(), Escape(), Frames(1), Dump()}));
     ASSERT_EQ(r.status, 0) << r.err;
     json open = r.Dump(0)["panels"];
     ASSERT_EQ(open.back(), "SettingPanel");
