@@ -11,6 +11,7 @@
 
 #include "floors/AStarGrid.h"
 #include "floors/AStarLiteral.h"
+#include "floors/AStarSearch.h"
 #include "platform/Log.h"
 
 namespace {
@@ -168,6 +169,13 @@ INSTANTIATE_TEST_SUITE_P(Searches, AStarEdgeCases,
                          testing::Values(Searcher{"Literal",
                                                   [] {
                                                       auto s = std::make_shared<AStarLiteral>();
+                                                      return Search([s](AStarGrid& g, bool fly, int a, int b, int c, int d) {
+                                                          return s->SeekPath(g, fly, a, b, c, d);
+                                                      });
+                                                  }},
+                                         Searcher{"Fast",
+                                                  [] {
+                                                      auto s = std::make_shared<AStarSearch>();
                                                       return Search([s](AStarGrid& g, bool fly, int a, int b, int c, int d) {
                                                           return s->SeekPath(g, fly, a, b, c, d);
                                                       });
