@@ -25,8 +25,10 @@ AStarGrid Floor(int n) {
     int x = 0, y = 0;
     while (x < w - 1 || y < h - 1) {
         g.SetType(x, y, AStarType::Run);
-        if (((x + y) % 2 == 0 && x < w - 1) || y == h - 1) ++x;
-        else ++y;
+        if (((x + y) % 2 == 0 && x < w - 1) || y == h - 1)
+            ++x;
+        else
+            ++y;
     }
     g.SetType(x, y, AStarType::Run);
     return g;
@@ -43,8 +45,10 @@ void Run(benchmark::State& state) {
     size_t steps = 0;
     for (auto _ : state) {
         auto p = s.SeekPath(g, false, 0, 0, g.Width() - 1, g.Height() - 1);
-        if (!p) state.SkipWithError("no path");
-        else steps = p->size();
+        if (!p)
+            state.SkipWithError("no path");
+        else
+            steps = p->size();
         state.counters["taken"] = static_cast<double>(TakenOf(s));
         benchmark::DoNotOptimize(p);
     }

@@ -29,7 +29,7 @@ private:
 
     std::vector<uint32_t> stamp_;  // == epoch_: found by the current search (open or closed)
     uint32_t epoch_ = 0;
-    std::vector<Entry> open_;      // the open list is open_[head_, end)
+    std::vector<Entry> open_;  // the open list is open_[head_, end)
     size_t head_ = 0;
     std::vector<uint32_t> taken_;
 };

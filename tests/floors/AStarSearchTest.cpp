@@ -1,7 +1,5 @@
 // The game's search held to the plain one on thousands of generated floors: the same result, the
 // same sequence of taken nodes, the same values left on every node, the same log lines.
-#include "floors/AStarSearch.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "floors/AStarLiteral.h"
+#include "floors/AStarSearch.h"
 #include "platform/Log.h"
 
 namespace {
@@ -30,9 +29,12 @@ Floor Generate(std::mt19937& rng, int w, int h) {
     auto chance = [&](unsigned percent) { return rng() % 100 < percent; };
     unsigned walls = rng() % 40, fly = rng() % 15, enemy = rng() % 10, weighted = rng() % 30;
     for (size_t i = 0; i < f.types.size(); ++i) {
-        if (chance(walls)) f.types[i] = AStarType::Stop;
-        else if (chance(fly)) f.types[i] = AStarType::Fly;
-        else if (chance(enemy)) f.types[i] = AStarType::Enemy;
+        if (chance(walls))
+            f.types[i] = AStarType::Stop;
+        else if (chance(fly))
+            f.types[i] = AStarType::Fly;
+        else if (chance(enemy))
+            f.types[i] = AStarType::Enemy;
         if (chance(weighted)) f.weights[i] = static_cast<int>(rng() % 10);
     }
     if (chance(20)) {
@@ -51,9 +53,7 @@ void Build(const Floor& f, AStarGrid& g) {
         }
 }
 
-long CellOf(const AStarGrid& g, const AStarNode* n) {
-    return n ? static_cast<long>(g.Index(n->gridPos.x, n->gridPos.y)) : -1;
-}
+long CellOf(const AStarGrid& g, const AStarNode* n) { return n ? static_cast<long>(g.Index(n->gridPos.x, n->gridPos.y)) : -1; }
 
 // Runs one search through both and reports the first difference, or "".
 std::string Compare(AStarGrid& lg, AStarLiteral& literal, AStarGrid& fg, AStarSearch& fast, bool fly, int sx, int sy, int ex, int ey,
@@ -75,7 +75,8 @@ std::string Compare(AStarGrid& lg, AStarLiteral& literal, AStarGrid& fg, AStarSe
     if (searched) {
         if (literal.closeList.size() != fast.Taken().size()) return "numbers of taken nodes differ";
         for (size_t i = 0; i < literal.closeList.size(); ++i)
-            if (CellOf(lg, literal.closeList[i]) != static_cast<long>(fast.Taken()[i])) return "taken node " + std::to_string(i) + " differs";
+            if (CellOf(lg, literal.closeList[i]) != static_cast<long>(fast.Taken()[i]))
+                return "taken node " + std::to_string(i) + " differs";
         takenTotal += fast.Taken().size();
     }
     for (size_t i = 0; i < lg.Size(); ++i) {
@@ -106,9 +107,9 @@ TEST(AStarSearch, MatchesThePlainSearchOnGeneratedFloors) {
             for (int k = 0; k < 3; ++k) {
                 int sx = static_cast<int>(rng() % static_cast<unsigned>(s.w)), sy = static_cast<int>(rng() % static_cast<unsigned>(s.h));
                 int ex = static_cast<int>(rng() % static_cast<unsigned>(s.w)), ey = static_cast<int>(rng() % static_cast<unsigned>(s.h));
-                if (rng() % 10 == 0) ex = sx, ey = sy;                   // goal = start
-                if (rng() % 10 == 0) ex = s.w, ey = -1;                  // outside
-                if (rng() % 8 == 0) {                                    // an interaction cell as the goal
+                if (rng() % 10 == 0) ex = sx, ey = sy;   // goal = start
+                if (rng() % 10 == 0) ex = s.w, ey = -1;  // outside
+                if (rng() % 8 == 0) {                    // an interaction cell as the goal
                     lg.SetType(ex, ey, AStarType::Enemy);
                     fg.SetType(ex, ey, AStarType::Enemy);
                 }
@@ -122,8 +123,10 @@ TEST(AStarSearch, MatchesThePlainSearchOnGeneratedFloors) {
                 ASSERT_EQ(diff, "") << s.w << "x" << s.h << " floor " << n << " search " << k << " from " << sx << "," << sy << " to " << ex
                                     << "," << ey << (fly ? " flying" : "");
                 ++searches;
-                if (takenTotal != before && literal.closeList.back()->gridPos == Vec3i{ex, ey, 0}) ++found;
-                else if (takenTotal != before) ++deadEnds;
+                if (takenTotal != before && literal.closeList.back()->gridPos == Vec3i{ex, ey, 0})
+                    ++found;
+                else if (takenTotal != before)
+                    ++deadEnds;
             }
         }
     }
