@@ -10,6 +10,7 @@
 #include "core/PoolManager.h"
 #include "core/ResManager.h"
 #include "core/TipManager.h"
+#include "floors/AStar.h"
 #include "floors/SceneDataSetting.h"
 #include "floors/SceneManager.h"
 #include "platform/Instantiate.h"
@@ -79,6 +80,7 @@ void GameManager::Awake() {
         GameData& g = self->gameData;
         return {&g.openBgm, &g.openAud, &g.oriBgmVolum};
     });
+    AStar::Instance()->hasFly = [this] { return data.hasFly; };
 }
 
 void GameManager::Start() {
