@@ -71,7 +71,7 @@ int ScriptRunner::Run(const json& steps, std::string& error) {
         std::string why;
         if (!Step(steps[i], why)) {
             error = "script: step " + std::to_string(i + 1) + " " + steps[i].dump() + ": " + why;
-            return 2;
+            return expectFailed_ ? 3 : 2;
         }
         if (game_.world().quitRequested) break;
     }
@@ -130,6 +130,50 @@ bool ScriptRunner::Tap(Vec2 point, std::string& error) {
     next_.point = point;
     Frame();
     return true;
+}
+
+namespace {
+// The member of `doc` at a dotted path ("data.yellowKey", "objects.3.active"); null when absent.
+const nlohmann::ordered_json* At(const nlohmann::ordered_json& doc, const std::string& path) {
+    const nlohmann::ordered_json* cur = &doc;
+    std::stringstream ss(path);
+    for (std::string seg; std::getline(ss, seg, '.');) {
+        if (cur->is_object()) {
+            auto it = cur->find(seg);
+            if (it == cur->end()) return nullptr;
+            cur = &*it;
+        } else if (cur->is_array()) {
+            size_t i = 0;
+            auto [end, ec] = std::from_chars(seg.data(), seg.data() + seg.size(), i);
+            if (seg.empty() || ec != std::errc() || end != seg.data() + seg.size() || i >= cur->size()) return nullptr;
+            cur = &(*cur)[i];
+        } else {
+            return nullptr;
+        }
+    }
+    return cur;
+}
+}  // namespace
+
+bool ScriptRunner::Expect(const json& want, std::string& error) {
+    if (!want.is_object() || want.empty()) {
+        error = "expected an object of dotted dump paths and values";
+        return false;
+    }
+    nlohmann::ordered_json state = DumpState(game_.world());
+    std::string failed;
+    for (auto it = want.begin(); it != want.end(); ++it) {
+        const nlohmann::ordered_json* got = At(state, it.key());
+        // Compare as plain JSON so member order and number kinds (1 vs 1.0 aside) do not matter.
+        json gotPlain = got ? json::parse(got->dump()) : json();
+        if (!got || gotPlain != it.value())
+            failed += (failed.empty() ? "" : "; ") + it.key() + " is " + (got ? got->dump() : std::string("absent")) +
+                      ", expected " + it.value().dump();
+    }
+    if (failed.empty()) return true;
+    error = "expectation not met: " + failed;
+    expectFailed_ = true;
+    return false;
 }
 
 bool ScriptRunner::Shot(const std::string& file, std::string& error) {
@@ -233,6 +277,8 @@ bool ScriptRunner::Step(const json& step, std::string& error) {
             return false;
         }
         out_ << DumpState(w).dump() << "\n" << std::flush;
+    } else if (kind == "expect") {
+        return Expect(v, error);
     } else if (kind == "shot") {
         if (!v.is_string() || v.get<std::string>().empty()) {
             error = "expected a PNG file name";

@@ -1,8 +1,10 @@
 // Headless runs of scripted input. Steps (a JSON array):
 //   {"frames":N}  {"wait":S}  {"tapCell":[x,y]}  {"tapScreen":[x,y]}  {"click":"Panel/child/path"}
 //   {"read":"Panel/child/path"}  {"key":"Up"}  {"dump":true}  {"shot":"FILE.png"}
+//   {"expect":{"floor":2,"data.yellowKey":1}}  (dotted paths into the dump, compared for equality)
 // A path segment "#N" picks child N (0-based). Output goes to stdout, one JSON line per dump or
-// read; a bad step ends the run with exit status 2 and one line on stderr.
+// read; a bad step ends the run with exit status 2 and one line on stderr, an unmet expectation
+// with exit status 3.
 #pragma once
 #include <functional>
 #include <memory>
@@ -39,6 +41,8 @@ public:
 private:
     bool Step(const nlohmann::json& step, std::string& error);
     bool Tap(Vec2 point, std::string& error);
+    bool Expect(const nlohmann::json& want, std::string& error);
+    bool expectFailed_ = false;
     Game& game_;
     std::ostream& out_;
     std::unique_ptr<Renderer> renderer_;

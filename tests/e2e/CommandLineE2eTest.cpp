@@ -90,6 +90,23 @@ TEST_F(CommandLineE2eTest, StepsBeforeABadOneHaveRunAndPrinted) {
     EXPECT_EQ(r.lines[0]["frame"], 2);
 }
 
+TEST_F(CommandLineE2eTest, ExpectationsCompareDottedDumpPaths) {
+    // Met: plain members, nested members, array elements; the run goes on.
+    RunResult ok = Script(json::array({Frames(2), {{"expect", {{"frame", 2}, {"data.playerName", "勇者"}, {"panels.0", "MainPanel"}}}}, Dump()}));
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_EQ(ok.lines.size(), 1u);
+    // Unmet or absent: status 3, one line naming every mismatch, and the run stops there.
+    RunResult bad = Script(json::array({Frames(2), {{"expect", {{"frame", 5}, {"data.nothing", 1}, {"panels.7", "X"}}}}, Dump()}));
+    EXPECT_EQ(bad.status, 3);
+    EXPECT_EQ(bad.ErrLines(), 1u) << bad.err;
+    EXPECT_NE(bad.err.find("frame is 2, expected 5"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("data.nothing is absent"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("panels.7 is absent"), std::string::npos) << bad.err;
+    EXPECT_TRUE(bad.lines.empty());
+    // A malformed expectation is a bad step.
+    EXPECT_EQ(Script(json::array({{{"expect", json::array()}}})).status, 2);
+}
+
 TEST_F(CommandLineE2eTest, AGoodScriptWritesNothingOnStandardError) {
     RunResult r = Script(json::array({Frames(3), Wait(0.05), {{"key", "Up"}}, Read("MainPanel/Start/Label"), Dump()}));
     ASSERT_EQ(r.status, 0) << r.err;
