@@ -11,6 +11,7 @@
 #include "floors/AStar.h"
 #include "floors/SceneDataSetting.h"
 #include "floors/SceneManager.h"
+#include "npcs/SayPanel.h"
 #include "platform/Instantiate.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
@@ -205,8 +206,7 @@ GameObject* GameManager::CreateEff(const std::shared_ptr<Template>& eff, Vec3 po
 }
 
 void GameManager::OpenSay(const std::string& speaker, std::vector<std::string> lines) {
-    // The dialogue panel takes the request as its one parameter.
-    PanelManager::OpenByName("SayPanel", {SayData{speaker, std::move(lines)}});
+    SayPanel::Say(SayData(speaker, std::move(lines)));
 }
 
 void GameManager::UpdateBaseUI() {
