@@ -8,6 +8,7 @@
 #include "core/PoolManager.h"
 #include "core/ResManager.h"
 #include "core/TipManager.h"
+#include "floors/AStar.h"
 #include "floors/SceneDataSetting.h"
 #include "floors/SceneManager.h"
 #include "platform/Instantiate.h"
@@ -64,6 +65,7 @@ void GameManager::Awake() {
         testLv = s.testLv;
     }
     PanelManager::Init();
+    AStar::Instance()->hasFly = [this] { return data.hasFly; };
 }
 
 void GameManager::Start() {
