@@ -5,6 +5,7 @@
 
 #include "core/PanelManager.h"
 #include "core/TipManager.h"
+#include "floors/AStar.h"
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
 #include "hero/CheckEnemy.h"
@@ -69,6 +70,50 @@ ordered_json ArmedChecks() {
     return out;
 }
 
+ordered_json Grid() {
+    const AStarGrid& g = AStar::Instance()->grid();
+    ordered_json types = ordered_json::array(), weights = ordered_json::array();
+    for (size_t i = 0; i < g.Size(); ++i) {
+        types.push_back(static_cast<int>(g.At(i).type));
+        weights.push_back(g.At(i).weight);
+    }
+    return {{"w", g.Width()}, {"h", g.Height()}, {"type", std::move(types)}, {"weight", std::move(weights)}};
+}
+
+ordered_json CellOf(const GameObject* o) {
+    Vec3 p = o->Position();
+    return ordered_json::array({RoundHalfEven(p.x), RoundHalfEven(p.y)});
+}
+
+// Every object of the floor's groups with the cells its markers cover.
+ordered_json Objects(SceneDataSetting& s) {
+    ordered_json out = ordered_json::array();
+    const std::pair<const char*, const ObjectRef*> groups[] = {
+        {"doorParent", &s.doorParent}, {"keyDoorParent", &s.keyDoorParent}, {"itemParent", &s.itemParent},
+        {"stairParent", &s.stairParent}, {"enemyParent", &s.enemyParent}, {"npcParent", &s.npcParent},
+        {"speStopItemParent", &s.speStopItemParent}, {"speItemParent", &s.speItemParent}};
+    for (auto [name, ref] : groups) {
+        GameObject* g = ref->get();
+        if (!g) continue;
+        for (size_t i = 0; i < g->ChildCount(); ++i) {
+            GameObject* o = g->Child(i);
+            ordered_json cells = ordered_json::array();
+            if (GameObject* pos = o->Find("Pos"))
+                for (size_t k = 0; k < pos->ChildCount(); ++k) cells.push_back(CellOf(pos->Child(k)));
+            out.push_back({{"group", name}, {"index", i}, {"name", o->name}, {"template", o->templatePath},
+                           {"cells", std::move(cells)}, {"active", o->activeSelf()}});
+        }
+    }
+    return out;
+}
+
+ordered_json StairCell(const ObjectRef& door) {
+    GameObject* d = door.get();
+    if (!d) return nullptr;
+    GameObject* pos = d->Find("Pos");
+    return pos && pos->ChildCount() > 0 ? CellOf(pos->Child(0)) : CellOf(d);
+}
+
 }  // namespace
 
 ordered_json DumpState(World& world) {
@@ -96,6 +141,12 @@ ordered_json DumpState(World& world) {
     ordered_json floor = nullptr;
     if (SceneDataSetting* s = gm->currLv ? SceneManager::CurrentData() : nullptr) floor = s->roomId;
     d["floor"] = floor;
+    d["grid"] = Grid();
+    SceneDataSetting* setting = gm->currLv ? SceneManager::CurrentData() : nullptr;
+    d["objects"] = setting ? Objects(*setting) : ordered_json::array();
+    SceneManager* sm = setting && SceneManager::Exists() ? SceneManager::Instance() : nullptr;
+    d["stairs"] = sm ? ordered_json{{"up", StairCell(sm->upDoor)}, {"down", StairCell(sm->downDoor)}} : ordered_json(nullptr);
+    d["room"] = setting ? ToJson(setting->data) : ordered_json(nullptr);
     d["canSceneClick"] = gm->canSceneClick;
     d["sceneClickNum"] = gm->sceneClickNum;
     d["isBattle"] = gm->isBattle;

@@ -121,6 +121,11 @@ void GameManager::CreateLv(int id) {
     // One floor at a time: a request while the previous one is still being built is dropped.
     if (buildingLv_) return;
     if (isOpenTest) id = testLv;
+    // Destroying the floor being played for a floor that cannot be built would strand the hero.
+    if (!HasLv(id)) {
+        Log::Write("楼层不存在：Lv/Lv" + std::to_string(id));
+        return;
+    }
     UnlockLv();
     buildingLv_ = true;
     StartRoutine(CreateLvRoutine(id));
@@ -139,6 +144,11 @@ Routine GameManager::CreateLvRoutine(int id) {
         co_return;
     }
     currLv = Instantiate(world(), t.get(), lvParent.get());
+}
+
+bool GameManager::HasLv(int id) const {
+    if (isOpenTest) id = testLv;
+    return ResManager::LoadObj<Template>("Lv/Lv" + std::to_string(id)) != nullptr;
 }
 
 void GameManager::UnlockLv() {
