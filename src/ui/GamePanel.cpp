@@ -6,6 +6,7 @@
 #include "flow/GameManager.h"
 #include "platform/Registry.h"
 #include "platform/Widgets.h"
+#include "floors/StairPanel.h"
 #include "ui/SettingPanel.h"
 
 REGISTER_BEHAVIOUR(GamePanel);
@@ -15,12 +16,14 @@ void GamePanel::OnInit() {
     EventManager::AddDic("GameBaseInfoMsg", EventDelegate::Of<&GamePanel::UpdateBaseInfo>(this));
     EventManager::AddDic("GameLvInfoMsg", EventDelegate::Of<&GamePanel::UpdateLvInfo>(this));
     EventManager::AddDic("GameItemInfo", EventDelegate::Of<&GamePanel::UpdateItemData>(this));
+    EventManager::AddDic("UIItemNumMsg", EventDelegate::Of<&GamePanel::UpdateItemNum>(this));
 }
 
 void GamePanel::OnClose() {
     EventManager::ReDic("GameBaseInfoMsg", EventDelegate::Of<&GamePanel::UpdateBaseInfo>(this));
     EventManager::ReDic("GameLvInfoMsg", EventDelegate::Of<&GamePanel::UpdateLvInfo>(this));
     EventManager::ReDic("GameItemInfo", EventDelegate::Of<&GamePanel::UpdateItemData>(this));
+    EventManager::ReDic("UIItemNumMsg", EventDelegate::Of<&GamePanel::UpdateItemNum>(this));
 }
 
 void GamePanel::SeekUI() {
@@ -36,6 +39,8 @@ void GamePanel::SeekUI() {
     itemDes = SeekText("RPanel/ItemInfo/Des/Viewport/Content/Name");
     itemIcon = SeekImage("RPanel/ItemInfo/Icon");
     itemName = SeekText("RPanel/ItemInfo/Name");
+    stairWatchButton = SeekButton("RPanel/StairWatch/Image");
+    if (stairWatchButton) stairWatchButton->AddListener([this] { StairWatchButton(); });
     GameManager* gm = GameManager::Instance();
     gm->ChangeItemBomb(0);
     gm->ChangeItemTransfer(0);
@@ -78,5 +83,15 @@ void GamePanel::UpdateItemData(BaseMsg& base) {
 
 void GamePanel::SettingButton() {
     PanelManager::Open<SettingPanel>({false});
+    PlayClick();
+}
+
+void GamePanel::UpdateItemNum(BaseMsg& base) {
+    auto& msg = static_cast<UIItemNumMsg&>(base);
+    if (msg.type == UIItemType::Stair && stairWatchButton) stairWatchButton->gameObject()->parent()->SetActive(msg.num > 0);
+}
+
+void GamePanel::StairWatchButton() {
+    PanelManager::Open<StairPanel>({});
     PlayClick();
 }
