@@ -8,6 +8,8 @@
 #include "floors/AStar.h"
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
+#include "hero/CheckEnemy.h"
+#include "hero/CheckManager.h"
 #include "platform/Audio.h"
 #include "platform/JsonFields.h"
 #include "platform/Log.h"
@@ -35,7 +37,7 @@ ordered_json Notices() {
 }
 
 ordered_json Dialog() {
-    // The dialogue panel shows its speaker at "Name" and the current line at "Text".
+    // The dialogue panel shows its speaker at "Bg/Name" and the current line at "Bg/Des".
     BasePanel* say = PanelManager::Get("SayPanel");
     if (!say || !say->item) return nullptr;
     auto text = [&](const char* p) -> std::string {
@@ -43,7 +45,29 @@ ordered_json Dialog() {
         Text* t = o ? o->GetComponent<Text>() : nullptr;
         return t ? t->text : "";
     };
-    return ordered_json{{"name", text("Name")}, {"text", text("Text")}};
+    return ordered_json{{"name", text("Bg/Name")}, {"text", text("Bg/Des")}};
+}
+
+// The hero's remaining path as [[x, y], ...].
+ordered_json PathCells(const Player* p) {
+    ordered_json out = ordered_json::array();
+    if (p && p->path)
+        for (const AStarNode& n : *p->path) out.push_back({n.gridPos.x, n.gridPos.y});
+    return out;
+}
+
+// The armed proximity checks, named by the group and child index of the object they belong to.
+ordered_json ArmedChecks() {
+    ordered_json out = ordered_json::array();
+    if (!CheckManager::Exists()) return out;
+    for (const WeakRef<CheckEnemy>& c : CheckManager::Instance()->allCheck) {
+        CheckEnemy* check = c.get();
+        if (!check || !check->IsArmed()) continue;
+        GameObject* owner = check->gameObject()->parent();
+        GameObject* group = owner ? owner->parent() : nullptr;
+        out.push_back({{"group", group ? group->name : ""}, {"index", owner ? owner->SiblingIndex() : -1}});
+    }
+    return out;
 }
 
 ordered_json Grid() {
@@ -112,6 +136,8 @@ ordered_json DumpState(World& world) {
                 {"armor", p->armor}};
     }
     d["hero"] = hero;
+    d["path"] = PathCells(gm->player.get());
+    d["checks"] = ArmedChecks();
     ordered_json floor = nullptr;
     if (SceneDataSetting* s = gm->currLv ? SceneManager::CurrentData() : nullptr) floor = s->roomId;
     d["floor"] = floor;

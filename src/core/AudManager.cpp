@@ -1,18 +1,32 @@
 // The audio service.
 #include "core/AudManager.h"
 
-#include "flow/GameManager.h"
 #include "platform/Registry.h"
 
 REGISTER_BEHAVIOUR(AudManager);
 
+namespace {
+std::function<AudManager::Switches()>& Source() {
+    static std::function<AudManager::Switches()> source;
+    return source;
+}
+}  // namespace
+
+void AudManager::Bind(std::function<Switches()> source) { Source() = std::move(source); }
+
+AudManager::Live AudManager::Current() {
+    Switches s = Source() ? Source()() : Switches{};
+    return {s.openBgm ? *s.openBgm : ownOpenBgm_, s.openAud ? *s.openAud : ownOpenAud_,
+            s.oriBgmVolum ? *s.oriBgmVolum : ownOriBgmVolum_};
+}
+
 void AudManager::PlayAud(const std::shared_ptr<AudioClip>& clip, float volum) {
-    if (!GameManager::Instance()->gameData.openAud || !clip) return;
+    if (!Current().openAud || !clip) return;
     aud().PlayEffect(clip, volum);
 }
 
 void AudManager::PlayBgm(const std::shared_ptr<AudioClip>& clip, float volum) {
-    GameData& g = GameManager::Instance()->gameData;
+    Live g = Current();
     if (!g.openBgm || !clip) return;
     bgm().SetMusicVolume(volum);
     bgm().SetMusicLoop(true);
@@ -22,11 +36,11 @@ void AudManager::PlayBgm(const std::shared_ptr<AudioClip>& clip, float volum) {
 
 void AudManager::CloseBgm() {
     bgm().SetMusicVolume(0);
-    GameManager::Instance()->gameData.openBgm = false;
+    Current().openBgm = false;
 }
 
 void AudManager::OpenBgm() {
-    GameData& g = GameManager::Instance()->gameData;
+    Live g = Current();
     bgm().SetMusicVolume(g.oriBgmVolum);
     g.openBgm = true;
 }
@@ -35,5 +49,5 @@ void AudManager::Start() { StartRoutine(StartUp()); }
 
 Routine AudManager::StartUp() {
     co_await NextFrame{};
-    if (!GameManager::Instance()->gameData.openBgm) CloseBgm();
+    if (!Current().openBgm) CloseBgm();
 }

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "flow/GameManager.h"
-#include "hero/Player.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/World.h"
@@ -14,6 +12,7 @@ struct State {
     std::vector<std::pair<std::string, WeakRef<BasePanel>>> panels;  // opening order
     std::map<PanelType, WeakRef<GameObject>> panelPos;
     WeakRef<GameObject> root;
+    PanelManager::Hooks hooks;
 };
 State& S() {
     static State s;
@@ -21,8 +20,9 @@ State& S() {
 }
 }  // namespace
 
-void PanelManager::Init() {
+void PanelManager::Init(Hooks hooks) {
     State& s = S();
+    s.hooks = std::move(hooks);
     s.panels.clear();
     s.panelPos.clear();
     s.root = World::Current()->FindActive("Root");
@@ -53,7 +53,7 @@ std::vector<std::string> PanelManager::OpenNames() {
 
 bool PanelManager::CanOpen(const std::string& name) {
     if (!Root()) return false;
-    if (GameManager::Instance()->isBattle) return false;
+    if (S().hooks.mayOpen && !S().hooks.mayOpen()) return false;
     // A panel whose behaviour went with its object (the root was rebuilt) no longer counts.
     std::erase_if(S().panels, [](auto& e) { return !e.second; });
     return Get(name) == nullptr;
@@ -81,7 +81,7 @@ void PanelManager::Close(const std::string& myName) {
     auto it = std::find_if(panels.begin(), panels.end(), [&](auto& e) { return e.first == myName && e.second; });
     if (it == panels.end()) return;
     BasePanel* panel = it->second.get();
-    if (GameManager::Instance()->player) GameManager::Instance()->player->currEndPos = {-1, -1, 0};
+    if (S().hooks.onAnyClose) S().hooks.onAnyClose();
     panel->OnClose();
     // OnClose may have opened or closed others; find the entry again.
     it = std::find_if(panels.begin(), panels.end(), [&](auto& e) { return e.second.get() == panel; });

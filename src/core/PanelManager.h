@@ -1,6 +1,7 @@
 // Opens panels by class (at most one per class), places their visuals on the three layers and
-// closes them by class name.
+// closes them by class. What it needs from the game comes in through Hooks at start-up.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,8 +13,14 @@
 
 class PanelManager {
 public:
-    // Finds "Root" and its layer children "Panel", "Tip" and "Black".
-    static void Init();
+    // What the game tells the panel manager; an unset hook means "always" / "nothing to do".
+    struct Hooks {
+        std::function<bool()> mayOpen;     // asked before every open (no panel opens during a battle)
+        std::function<void()> onAnyClose;  // runs when an open panel closes, before its OnClose
+    };
+
+    // Finds "Root" and its layer children "Panel", "Tip" and "Black", and keeps the hooks.
+    static void Init(Hooks hooks = {});
     template <class T>
     static void Open(const PanelPar& par = {}) {
         if (!CanOpen(T::kTypeName)) return;
@@ -22,6 +29,10 @@ public:
     // Opens by class name through the behaviour registry (scripts and tools).
     static bool OpenByName(const std::string& className, const PanelPar& par = {});
     static void Close(const std::string& myName);
+    template <class T>
+    static void Close() {
+        Close(T::kTypeName);
+    }
 
     static BasePanel* Get(const std::string& name);
     template <class T>
@@ -29,6 +40,10 @@ public:
         return dynamic_cast<T*>(Get(T::kTypeName));
     }
     static bool IsOpen(const std::string& name) { return Get(name) != nullptr; }
+    template <class T>
+    static bool IsOpen() {
+        return Get<T>() != nullptr;
+    }
     // Open panel class names, in opening order.
     static std::vector<std::string> OpenNames();
     static GameObject* Root();

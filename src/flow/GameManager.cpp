@@ -1,8 +1,10 @@
-// The game manager: records, floors, game entry, map block, effects, hero inventory.
+// The game manager: records, floors, game entry, map block, effects; the hero's inventory is
+// changed through the ledger and its results are posted here.
 #include "flow/GameManager.h"
 
 #include <cmath>
 
+#include "core/AudManager.h"
 #include "core/EventManager.h"
 #include "core/PanelManager.h"
 #include "core/PoolManager.h"
@@ -11,10 +13,12 @@
 #include "floors/AStar.h"
 #include "floors/SceneDataSetting.h"
 #include "floors/SceneManager.h"
+#include "npcs/SayPanel.h"
 #include "platform/Instantiate.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/Widgets.h"
+#include "save/GameSavePanel.h"
 #include "save/SaveManager.h"
 #include "ui/ChooseLvBlack.h"
 #include "ui/GamePanel.h"
@@ -64,7 +68,19 @@ void GameManager::Awake() {
         isOpenTest = true;
         testLv = s.testLv;
     }
-    PanelManager::Init();
+    // The panel manager learns the battle rule and the tap target to forget from here; it
+    // never reaches up for them. The hooks hold a weak reference: a manager gone leaves no rule.
+    WeakRef<GameManager> self(this);
+    PanelManager::Init({.mayOpen = [self] { return !self || !self->isBattle; },
+                        .onAnyClose =
+                            [self] {
+                                if (self && self->player) self->player->currEndPos = {-1, -1, 0};
+                            }});
+    AudManager::Bind([self]() -> AudManager::Switches {
+        if (!self) return {};
+        GameData& g = self->gameData;
+        return {&g.openBgm, &g.openAud, &g.oriBgmVolum};
+    });
     AStar::Instance()->hasFly = [this] { return data.hasFly; };
 }
 
@@ -171,10 +187,10 @@ Routine GameManager::EnterGameRoutine() {
     Load();
     PanelManager::Open<ChooseLvBlack>({static_cast<int>(data.quitLv), true});
     co_await Seconds{0.5f};
-    PanelManager::Close("GamePanel");
+    PanelManager::Close<GamePanel>();
     PanelManager::Open<GamePanel>({});
-    PanelManager::Close("MainPanel");
-    PanelManager::Close("GameSavePanel");
+    PanelManager::Close<MainPanel>();
+    PanelManager::Close<GameSavePanel>();
     UpdateBaseUI();
     auto lv = std::make_unique<GameLvInfoMsg>();
     lv->id = data.quitLv;
@@ -215,122 +231,53 @@ GameObject* GameManager::CreateEff(const std::shared_ptr<Template>& eff, Vec3 po
 }
 
 void GameManager::OpenSay(const std::string& speaker, std::vector<std::string> lines) {
-    // The dialogue panel takes the request as its one parameter.
-    PanelManager::OpenByName("SayPanel", {SayData{speaker, std::move(lines)}});
+    SayPanel::Say(SayData(speaker, std::move(lines)));
 }
 
-void GameManager::UpdateBaseUI() {
-    auto m = std::make_unique<GameBaseInfoMsg>();
-    if (Player* p = player.get()) {
-        m->hp = p->hp;
-        m->attack = p->attack;
-        m->armor = p->armor;
-    }
-    m->redKey = data.redKey;
-    m->blueKey = data.blueKey;
-    m->yellowKey = data.yellowKey;
-    m->coin = data.coin;
-    EventManager::AddMsg(std::move(m));
+HeroLedger GameManager::Ledger() {
+    Player* p = player.get();
+    return HeroLedger(data, p ? HeroLedger::Stats{&p->hp, &p->attack, &p->armor} : HeroLedger::Stats{});
 }
+
+void GameManager::Post(const HeroLedger::Effects& effects) {
+    for (const HeroLedger::Effect& e : effects) {
+        if (auto* n = std::get_if<HeroLedger::Notice>(&e)) TipManager::Instance()->CreateInfo(n->text);
+        else if (auto* say = std::get_if<HeroLedger::Say>(&e)) OpenSay(say->speaker, say->lines);
+        else if (std::holds_alternative<HeroLedger::StatusBar>(e)) UpdateBaseUI();
+        else if (auto* t = std::get_if<HeroLedger::ToolCount>(&e)) {
+            auto m = std::make_unique<UIItemNumMsg>();
+            m->num = t->num;
+            m->type = t->type;
+            EventManager::AddMsg(std::move(m));
+        } else if (std::holds_alternative<HeroLedger::Forecasts>(e)) {
+            if (SceneDataSetting* s = SceneManager::CurrentData()) s->UpdateAllEnemyInfo();
+        }
+    }
+}
+
+void GameManager::UpdateBaseUI() { EventManager::AddMsg(std::make_unique<GameBaseInfoMsg>(Ledger().StatusMessage())); }
 
 bool GameManager::ReKey(const std::string& color) {
-    int32_t* count = color == "红" ? &data.redKey : color == "蓝" ? &data.blueKey : color == "黄" ? &data.yellowKey : nullptr;
-    if (!count || *count <= 0) {
-        UpdateBaseUI();
-        return false;
-    }
-    --*count;
-    UpdateBaseUI();
-    return true;
+    HeroLedger::Spend s = Ledger().ReKey(color);
+    Post(s.effects);
+    return s.spent;
 }
 
-void GameManager::AddKey(const std::string& color, int amount) {
-    std::string n = std::to_string(amount), part;
-    if (color == "红") {
-        data.redKey += amount;
-        part = "<color=red>" + n + " 红钥匙 </color>";
-    } else if (color == "蓝") {
-        data.blueKey += amount;
-        part = "<color=#00FFF9>" + n + " 蓝钥匙 </color>";
-    } else if (color == "黄") {
-        data.yellowKey += amount;
-        part = "<color=yellow> " + n + " 黄钥匙 </color>";
-    }
-    if (amount > 0) {
-        TipManager::Instance()->CreateInfo("增加了" + part);
-        if (data.isFirstGetKey) {
-            data.isFirstGetKey = false;
-            OpenSay("龙宝", {"1|勇者大人，拥有对应钥匙后，可以打开对应颜色的门哦", "1|就是我前面这扇门，我已经等不了，快快快"});
-        }
-    }
-    UpdateBaseUI();
-}
-
-static void RefreshEnemyForecasts() {
-    if (SceneDataSetting* s = SceneManager::CurrentData()) s->UpdateAllEnemyInfo();
-}
-
-void GameManager::ChangeAttack(int amount) {
-    if (Player* p = player.get()) p->attack += amount;
-    UpdateBaseUI();
-    if (amount > 0) TipManager::Instance()->CreateInfo("提升了<color=red> " + std::to_string(amount) + " </color>攻击力");
-    RefreshEnemyForecasts();
-}
-
-void GameManager::ChangeArmor(int amount) {
-    if (Player* p = player.get()) p->armor += amount;
-    UpdateBaseUI();
-    if (amount > 0) TipManager::Instance()->CreateInfo("提升了<color=#00FFEF> " + std::to_string(amount) + " </color>防御力");
-    RefreshEnemyForecasts();
-}
-
-void GameManager::ChangeCoin(int amount) {
-    data.coin += amount;
-    UpdateBaseUI();
-    if (amount > 0) TipManager::Instance()->CreateInfo("增加了<color=yellow> " + std::to_string(amount) + " </color>金币");
-}
-
-void GameManager::ChangeTool(int32_t& count, int amount, UIItemType type, const char* toolName, bool* firstFlag,
-                             const char* speaker, const char* line) {
-    count += amount;
-    if (amount > 0) {
-        TipManager::Instance()->CreateInfo(std::string("获取了<color=yellow> ") + toolName + " </color> x" + std::to_string(amount));
-        if (firstFlag && *firstFlag) {
-            *firstFlag = false;
-            OpenSay(speaker, {line});
-        }
-    }
-    auto m = std::make_unique<UIItemNumMsg>();
-    m->num = count;
-    m->type = type;
-    EventManager::AddMsg(std::move(m));
-}
-
-void GameManager::ChangeItemTransfer(int amount) {
-    ChangeTool(data.transferNum, amount, UIItemType::Transfer, "传送卷轴", &data.isFirstTransfer, "小贴士", "1|或许可以帮你去到无法到达的地方");
-}
-
-void GameManager::ChangeItemBomb(int amount) {
-    ChangeTool(data.bombNum, amount, UIItemType::Bomb, "炸弹", &data.isFirstBomb, "龙宝", "1|勇者，如果感觉过不去了，使用它就对了");
-}
-
-void GameManager::ChangeItemFly(int amount) {
-    ChangeTool(data.flyNum, amount, UIItemType::Fly, "飞翔");
-    if (data.flyNum > 0) data.hasFly = true;
-}
-
-void GameManager::ChangeItemYZXZNum(int amount) {
-    ChangeTool(data.yzxzNum, amount, UIItemType::YZXZ, "勇者勋章");
-    if (data.yzxzNum > 0) data.hasYZXZ = true;
-}
-
-void GameManager::ChangeItemStair(int amount) { ChangeTool(data.stairNum, amount, UIItemType::Stair, "楼层怀表"); }
-void GameManager::ChangeItemMaxSpeed(int amount) { ChangeTool(data.maxSpeed, amount, UIItemType::MaxSpeed, "速鞋"); }
-void GameManager::ChangeItemDoubleCoin(int amount) { ChangeTool(data.doubleCoin, amount, UIItemType::DoubleCoin, "双倍金币"); }
-void GameManager::ChangeItemMonsterNum(int amount) { ChangeTool(data.monsterNum, amount, UIItemType::Monster, "怪物手册"); }
-void GameManager::ChangeItemMagicSwordNum(int amount) { ChangeTool(data.magicSword, amount, UIItemType::MagicSword, "魔法剑"); }
-void GameManager::ChangeItemMagicShieldNum(int amount) { ChangeTool(data.magicShield, amount, UIItemType::MagicShield, "魔法盾"); }
-void GameManager::ChangeItemBollteNum(int amount) { ChangeTool(data.bollteNum, amount, UIItemType::Bollte, "仙中瓶"); }
+void GameManager::AddKey(const std::string& color, int amount) { Post(Ledger().AddKey(color, amount)); }
+void GameManager::ChangeAttack(int amount) { Post(Ledger().ChangeAttack(amount)); }
+void GameManager::ChangeArmor(int amount) { Post(Ledger().ChangeArmor(amount)); }
+void GameManager::ChangeCoin(int amount) { Post(Ledger().ChangeCoin(amount)); }
+void GameManager::ChangeItemTransfer(int amount) { Post(Ledger().ChangeTool(UIItemType::Transfer, amount)); }
+void GameManager::ChangeItemBomb(int amount) { Post(Ledger().ChangeTool(UIItemType::Bomb, amount)); }
+void GameManager::ChangeItemFly(int amount) { Post(Ledger().ChangeTool(UIItemType::Fly, amount)); }
+void GameManager::ChangeItemYZXZNum(int amount) { Post(Ledger().ChangeTool(UIItemType::YZXZ, amount)); }
+void GameManager::ChangeItemStair(int amount) { Post(Ledger().ChangeTool(UIItemType::Stair, amount)); }
+void GameManager::ChangeItemMaxSpeed(int amount) { Post(Ledger().ChangeTool(UIItemType::MaxSpeed, amount)); }
+void GameManager::ChangeItemDoubleCoin(int amount) { Post(Ledger().ChangeTool(UIItemType::DoubleCoin, amount)); }
+void GameManager::ChangeItemMonsterNum(int amount) { Post(Ledger().ChangeTool(UIItemType::Monster, amount)); }
+void GameManager::ChangeItemMagicSwordNum(int amount) { Post(Ledger().ChangeTool(UIItemType::MagicSword, amount)); }
+void GameManager::ChangeItemMagicShieldNum(int amount) { Post(Ledger().ChangeTool(UIItemType::MagicShield, amount)); }
+void GameManager::ChangeItemBollteNum(int amount) { Post(Ledger().ChangeTool(UIItemType::Bollte, amount)); }
 
 void GameManager::CalculatePlayerTimer() {
     data.timer += world().deltaTime();

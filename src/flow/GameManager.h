@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/SingletonManager.h"
+#include "flow/HeroLedger.h"
 #include "hero/Player.h"
 #include "items/UIItemType.h"
 #include "npcs/SayData.h"
@@ -69,7 +70,7 @@ public:
     void CreateDieEff(Vec3 pos);
     GameObject* CreateEff(const std::shared_ptr<Template>& eff, Vec3 pos);
 
-    // Hero stats and inventory.
+    // Hero stats and inventory: forwarded to the ledger, whose results are posted.
     bool ReKey(const std::string& color);
     void AddKey(const std::string& color, int amount);
     void ChangeArmor(int amount);
@@ -101,8 +102,10 @@ private:
     Routine CreateLvRoutine(int id);
     Routine LoadMapRoutine(int id);
     Routine EnterGameRoutine();
-    void ChangeTool(int32_t& count, int amount, UIItemType type, const char* toolName, bool* firstFlag = nullptr,
-                    const char* speaker = nullptr, const char* line = nullptr);
+    // The ledger over this game's record and the hero's live stats.
+    HeroLedger Ledger();
+    // Shows, opens and queues what a ledger operation returned, in its order.
+    void Post(const HeroLedger::Effects& effects);
     bool buildingLv_ = false;
     ObjectRef playerRef;  // the hero's object, as the scene names it
 };

@@ -2,6 +2,7 @@
 #include "platform/GameObject.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/World.h"
@@ -62,7 +63,12 @@ void GameObject::RunActiveSteps(bool on) {
     }
 }
 
+void GameObject::ExpectUnwalked() const {
+    assert(walkers_ == 0 && "an object's children or behaviours changed while the world walks them; use Destroy");
+}
+
 Behaviour* GameObject::AddBehaviour(std::unique_ptr<Behaviour> b) {
+    ExpectUnwalked();
     Behaviour* raw = b.get();
     raw->object_ = this;
     behaviours_.push_back(std::move(b));
@@ -80,6 +86,7 @@ Behaviour* GameObject::AddBehaviour(std::unique_ptr<Behaviour> b) {
 }
 
 void GameObject::RemoveBehaviour(Behaviour* b) {
+    ExpectUnwalked();
     auto it = std::find_if(behaviours_.begin(), behaviours_.end(), [b](auto& p) { return p.get() == b; });
     if (it == behaviours_.end()) return;
     std::unique_ptr<Behaviour> keep = std::move(*it);
@@ -88,6 +95,7 @@ void GameObject::RemoveBehaviour(Behaviour* b) {
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
+    if (parent_) parent_->ExpectUnwalked();
     auto& list = parent_ ? parent_->children_ : world_.roots_;
     auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
     if (it == list.end()) return nullptr;
@@ -105,6 +113,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     std::unique_ptr<GameObject> self = DetachFromParent();
     if (!self) return;
     parent_ = newParent;
+    if (newParent) newParent->ExpectUnwalked();
     if (newParent) newParent->children_.push_back(std::move(self));
     else {
         attachedRoot_ = true;
@@ -126,6 +135,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto& list = parent_ ? parent_->children_ : world_.roots_;
     int cur = SiblingIndex();
     if (cur < 0) return;
+    if (parent_) parent_->ExpectUnwalked();
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     std::unique_ptr<GameObject> self = std::move(list[cur]);
     list.erase(list.begin() + cur);

@@ -107,6 +107,8 @@ private:
     void RunActiveSteps(bool on);
     void RemoveBehaviour(Behaviour* b);
     std::unique_ptr<GameObject> DetachFromParent();
+    // Debug builds stop when a list of this object changes while the world walks it.
+    void ExpectUnwalked() const;
 
     World& world_;
     Lifetime life_;
@@ -114,6 +116,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     bool attachedRoot_ = false;  // a root of the world (detached trees are not)
+    int walkers_ = 0;            // destruction walks over children_ and behaviours_ in progress
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;

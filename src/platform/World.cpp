@@ -18,18 +18,29 @@
 // active; structure changes during a phase (new objects, re-parenting) take effect at once, but a
 // behaviour created during phase 4 gets its first Update only in the next frame, and destruction
 // always waits for phase 6, so every walk over the tree sees live objects.
+//
+// Guards (debug builds assert): Frame is never re-entered from inside a frame (its walks hold
+// positions in lists that a nested frame would compact and free); while phase 6 walks a dying
+// object's children and behaviours, those lists must not change directly (Destroy is the way).
+// OnDestroy runs only for behaviours whose Awake ran, in every destruction path.
 #include "platform/World.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/Contacts.h"
 #include "platform/Log.h"
 
 namespace {
-World* g_current = nullptr;
+// Live worlds in creation order: the current one is the newest still alive, whatever order
+// the others went in.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
+}  // namespace
 
-World::World() : contacts_(std::make_unique<Contacts>()), previous_(g_current) { g_current = this; }
+World::World() : contacts_(std::make_unique<Contacts>()) { LiveWorlds().push_back(this); }
 
 World::~World() {
     // Routines first (their frames may hold handles), then the whole tree, children first.
@@ -37,15 +48,17 @@ World::~World() {
         if (r.handle) r.handle.destroy();
     routines_.clear();
     inDestruction_ = true;
+    // Last root first; a root made by a destruction step is torn down in its turn.
     while (!roots_.empty()) {
         GameObject* r = roots_.back().get();
         CallOnDestroyTree(r);
-        roots_.pop_back();
+        auto it = std::find_if(roots_.begin(), roots_.end(), [r](auto& p) { return p.get() == r; });
+        if (it != roots_.end()) roots_.erase(it);
     }
-    if (g_current == this) g_current = previous_;
+    std::erase(LiveWorlds(), this);
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
@@ -58,6 +71,7 @@ std::unique_ptr<GameObject> World::NewDetached(std::string name) {
 
 GameObject* World::Adopt(std::unique_ptr<GameObject> tree, GameObject* parent) {
     GameObject* raw = tree.get();
+    if (parent) parent->ExpectUnwalked();
     raw->parent_ = parent;
     if (parent) parent->children_.push_back(std::move(tree));
     else {
@@ -82,6 +96,12 @@ void World::Destroy(Behaviour* b) {
 }
 
 void World::Frame(float dt) {
+    assert(!inFrame_ && "World::Frame called from inside a frame");
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } inFrame{inFrame_};
     ++frame_;
     dt_ = dt * timeScale;
     time_ += dt_;
@@ -184,12 +204,22 @@ void World::KillRoutines(Behaviour* owner) {
 }
 
 void World::CallOnDestroyTree(GameObject* obj) {
+    // Disabling may still move objects out of the tree (a pooled instance going home); from here
+    // on the tree's lists are walked and must stay as they are.
     if (obj->activeInHierarchy_) obj->PropagateActive(false);
+    struct Walk {
+        int& n;
+        explicit Walk(int& c) : n(c) { ++n; }
+        ~Walk() { --n; }
+    } walk{obj->walkers_};
     for (size_t i = 0; i < obj->children_.size(); ++i) CallOnDestroyTree(obj->children_[i].get());
-    for (auto& b : obj->behaviours_) {
-        KillRoutines(b.get());
-        b->OnDestroy();
-    }
+    for (size_t i = 0; i < obj->behaviours_.size(); ++i) RunOnDestroy(obj->behaviours_[i].get());
+}
+
+void World::RunOnDestroy(Behaviour* b) {
+    KillRoutines(b);
+    // A behaviour that never woke (its object was never active) has nothing to undo.
+    if (b->awoken_) b->OnDestroy();
 }
 
 void World::DestroyNow(GameObject* obj) {
@@ -203,8 +233,7 @@ void World::DestroyBehaviourNow(Behaviour* b) {
         b->enabledCalled_ = false;
         b->OnDisable();
     }
-    KillRoutines(b);
-    if (b->awoken_) b->OnDestroy();
+    RunOnDestroy(b);
     b->object_->RemoveBehaviour(b);
 }
 

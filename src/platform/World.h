@@ -31,7 +31,8 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that services and routines belong to: the most recently created live one.
+    // The world that services and routines belong to: the most recently created one still alive
+    // (null when none is).
     static World* Current();
 
     // A new object, active, as the last child of `parent` (a root when null).
@@ -95,6 +96,7 @@ private:
     void DestroyNow(GameObject* obj);
     void DestroyBehaviourNow(Behaviour* b);
     void CallOnDestroyTree(GameObject* obj);
+    void RunOnDestroy(Behaviour* b);
 
     // Behaviour bookkeeping from GameObject.
     void Register(Behaviour* b);
@@ -121,5 +123,5 @@ private:
     double time_ = 0;
     float dt_ = 0;
     bool inDestruction_ = false;
-    World* previous_ = nullptr;
+    bool inFrame_ = false;
 };

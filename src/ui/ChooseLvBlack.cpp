@@ -6,7 +6,9 @@
 #include "platform/Animator.h"
 #include "platform/Registry.h"
 #include "platform/Widgets.h"
+#include "ui/GamePanel.h"
 #include "ui/MainPanel.h"
+#include "ui/SettingPanel.h"
 
 REGISTER_BEHAVIOUR(ChooseLvBlack);
 
@@ -69,8 +71,8 @@ void ChooseLvBlack::LoadLevel() {
     if (Player* p = gm->player.get(); p && leaving) p->gameObject()->SetActive(false);
     if (roomId == -1) {
         gm->UnlockLv();
-        PanelManager::Close("SettingPanel");
-        PanelManager::Close("GamePanel");
+        PanelManager::Close<SettingPanel>();
+        PanelManager::Close<GamePanel>();
         PanelManager::Open<MainPanel>({});
     } else {
         gm->CreateLv(roomId);

@@ -13,17 +13,17 @@ REGISTER_BEHAVIOUR(GamePanel);
 
 void GamePanel::OnInit() {
     path = "UI/Panel/GamePanel";
-    EventManager::AddDic("GameBaseInfoMsg", EventDelegate::Of<&GamePanel::UpdateBaseInfo>(this));
-    EventManager::AddDic("GameLvInfoMsg", EventDelegate::Of<&GamePanel::UpdateLvInfo>(this));
-    EventManager::AddDic("GameItemInfo", EventDelegate::Of<&GamePanel::UpdateItemData>(this));
-    EventManager::AddDic("UIItemNumMsg", EventDelegate::Of<&GamePanel::UpdateItemNum>(this));
+    EventManager::Subscribe<&GamePanel::UpdateBaseInfo>(this);
+    EventManager::Subscribe<&GamePanel::UpdateLvInfo>(this);
+    EventManager::Subscribe<&GamePanel::UpdateItemData>(this);
+    EventManager::Subscribe<&GamePanel::UpdateItemNum>(this);
 }
 
 void GamePanel::OnClose() {
-    EventManager::ReDic("GameBaseInfoMsg", EventDelegate::Of<&GamePanel::UpdateBaseInfo>(this));
-    EventManager::ReDic("GameLvInfoMsg", EventDelegate::Of<&GamePanel::UpdateLvInfo>(this));
-    EventManager::ReDic("GameItemInfo", EventDelegate::Of<&GamePanel::UpdateItemData>(this));
-    EventManager::ReDic("UIItemNumMsg", EventDelegate::Of<&GamePanel::UpdateItemNum>(this));
+    EventManager::Unsubscribe<&GamePanel::UpdateBaseInfo>(this);
+    EventManager::Unsubscribe<&GamePanel::UpdateLvInfo>(this);
+    EventManager::Unsubscribe<&GamePanel::UpdateItemData>(this);
+    EventManager::Unsubscribe<&GamePanel::UpdateItemNum>(this);
 }
 
 void GamePanel::SeekUI() {
@@ -57,8 +57,7 @@ void GamePanel::SeekUI() {
     if (settingButton) settingButton->AddListener([this] { SettingButton(); });
 }
 
-void GamePanel::UpdateBaseInfo(BaseMsg& base) {
-    auto& msg = static_cast<GameBaseInfoMsg&>(base);
+void GamePanel::UpdateBaseInfo(GameBaseInfoMsg& msg) {
     SetText(hpText, std::to_string(msg.hp));
     SetText(coinText, std::to_string(msg.coin));
     SetText(attackText, std::to_string(msg.attack));
@@ -69,13 +68,11 @@ void GamePanel::UpdateBaseInfo(BaseMsg& base) {
     SetText(myName, GameManager::Instance()->data.playerName);
 }
 
-void GamePanel::UpdateLvInfo(BaseMsg& base) {
-    auto& msg = static_cast<GameLvInfoMsg&>(base);
+void GamePanel::UpdateLvInfo(GameLvInfoMsg& msg) {
     SetText(lvText, msg.id == 61 ? "<color=yellow>密藏空间</color>" : std::to_string(msg.id) + " 层");
 }
 
-void GamePanel::UpdateItemData(BaseMsg& base) {
-    auto& msg = static_cast<GameItemInfo&>(base);
+void GamePanel::UpdateItemData(GameItemInfo& msg) {
     SetText(itemDes, msg.des);
     SetText(itemName, msg.myName);
     if (itemIcon) itemIcon->SetPicture(msg.icon);
@@ -86,8 +83,7 @@ void GamePanel::SettingButton() {
     PlayClick();
 }
 
-void GamePanel::UpdateItemNum(BaseMsg& base) {
-    auto& msg = static_cast<UIItemNumMsg&>(base);
+void GamePanel::UpdateItemNum(UIItemNumMsg& msg) {
     if (msg.type == UIItemType::Stair && stairWatchButton) stairWatchButton->gameObject()->parent()->SetActive(msg.num > 0);
 }
 

@@ -26,10 +26,10 @@ public:
     void OnInit() override;
     void OnClose() override;
     void SeekUI() override;
-    void UpdateBaseInfo(BaseMsg& msg);
-    void UpdateLvInfo(BaseMsg& msg);
-    void UpdateItemData(BaseMsg& msg);
+    void UpdateBaseInfo(GameBaseInfoMsg& msg);
+    void UpdateLvInfo(GameLvInfoMsg& msg);
+    void UpdateItemData(GameItemInfo& msg);
     void SettingButton();
-    void UpdateItemNum(BaseMsg& msg);
+    void UpdateItemNum(UIItemNumMsg& msg);
     void StairWatchButton();
 };

@@ -267,3 +267,75 @@ TEST(CoreBusReceivers, ADestroyedBehaviourIsSkippedNotCalled) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typed subscriptions: the handler gets its own message class, under that class's name.
+struct LvWatcher {
+    std::vector<int> ids;
+    std::vector<int> keys;
+    void OnLv(GameLvInfoMsg& m) { ids.push_back(m.id); }
+    void OnKeys(GameBaseInfoMsg& m) { keys.push_back(m.redKey); }
+};
+
+class TypedBus : public CoreBus {};
+
+TEST_F(TypedBus, ASubscriptionReceivesItsClassOnlyAndUnsubscribeRemovesOne) {
+    LvWatcher w;
+    EventManager::Subscribe<&LvWatcher::OnLv>(&w);
+    EventManager::Subscribe<&LvWatcher::OnLv>(&w);
+    EventManager::Subscribe<&LvWatcher::OnKeys>(&w);
+    EXPECT_EQ(EventManager::ChainLength("GameLvInfoMsg"), 2u) << "keyed by the class name, as AddDic";
+    EXPECT_EQ(EventManager::ChainLength<GameBaseInfoMsg>(), 1u);
+
+    auto lv = std::make_unique<GameLvInfoMsg>();
+    lv->id = 7;
+    EventManager::AddMsg(std::move(lv));
+    auto keys = std::make_unique<GameBaseInfoMsg>();
+    keys->redKey = 3;
+    EventManager::AddMsg(std::move(keys));
+    EventManager::Update();
+    EXPECT_EQ(w.ids, (std::vector<int>{7, 7}));
+    EXPECT_EQ(w.keys, (std::vector<int>{3}));
+
+    EventManager::Unsubscribe<&LvWatcher::OnLv>(&w);
+    EXPECT_EQ(EventManager::ChainLength<GameLvInfoMsg>(), 1u);
+    EventManager::Unsubscribe<&LvWatcher::OnKeys>(&w);
+    EventManager::Unsubscribe<&LvWatcher::OnKeys>(&w);  // not subscribed any more: nothing happens
+    EXPECT_EQ(EventManager::ChainLength<GameBaseInfoMsg>(), 0u);
+    EXPECT_EQ(EventManager::ChainLength<GameLvInfoMsg>(), 1u);
+}
+
+TEST_F(TypedBus, TypedAndUntypedHandlersShareAChainInSubscriptionOrder) {
+    LvWatcher typed;
+    Listener plain{"plain", {}};
+    EventManager::AddDic("GameLvInfoMsg", EventDelegate::Of<&Listener::Other>(&plain));
+    EventManager::Subscribe<&LvWatcher::OnLv>(&typed);
+    // A message under a typed handler's key that is of another class never reaches it.
+    EventManager::AddMsg(std::make_unique<Ping>(4, "GameLvInfoMsg"));
+    EventManager::Update();
+    EXPECT_EQ(Heard(), (Lines{"plain.Other#4"}));
+    EXPECT_TRUE(typed.ids.empty());
+}
+
+TEST(TypedBusReceivers, ADestroyedTypedReceiverIsSkipped) {
+    EventManager::Reset();
+    struct Watcher : Behaviour {
+        int seen = 0;
+        void On(GameLvInfoMsg&) { ++seen; }
+    };
+    {
+        World w;
+        auto* l = w.CreateObject("L")->AddComponent<Watcher>();
+        EventManager::Subscribe<&Watcher::On>(l);
+        EventManager::AddMsg(std::make_unique<GameLvInfoMsg>());
+        EventManager::Update();
+        EXPECT_EQ(l->seen, 1);
+    }  // freed with its world: a call now would write into freed memory (the sanitizer build sees it)
+    EventManager::AddMsg(std::make_unique<GameLvInfoMsg>());
+    EventManager::Update();
+    EXPECT_EQ(EventManager::ChainLength<GameLvInfoMsg>(), 1u);
+    EventManager::Reset();
+}
+
+}  // namespace

@@ -32,8 +32,8 @@ constexpr float kDt = 1.0f / 60.0f;
 template <class M>
 class Tap {
 public:
-    Tap() { EventManager::AddDic(M().proName, Handler()); }
-    ~Tap() { EventManager::ReDic(M().proName, Handler()); }
+    Tap() { EventManager::Subscribe<&Tap::On>(this); }
+    ~Tap() { EventManager::Unsubscribe<&Tap::On>(this); }
     Tap(const Tap&) = delete;
     Tap& operator=(const Tap&) = delete;
 
@@ -44,8 +44,7 @@ public:
     }
 
 private:
-    void On(BaseMsg& m) { got_.push_back(static_cast<M&>(m)); }
-    EventDelegate Handler() { return EventDelegate::Of<&Tap::On>(this); }
+    void On(M& m) { got_.push_back(m); }
     std::vector<M> got_;
 };
 

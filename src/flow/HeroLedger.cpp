@@ -1,0 +1,126 @@
+// The hero's ledger: the counts, the exact notice texts and the one-time tips.
+#include "flow/HeroLedger.h"
+
+namespace {
+
+// One tool of the tool bar: where its count lives, its name in the notice, its one-time tip and
+// the ownership flag a positive count sets.
+struct ToolRow {
+    UIItemType type;
+    int32_t MainData::*count;
+    const char* name;
+    bool MainData::*firstFlag = nullptr;
+    const char* speaker = nullptr;
+    const char* line = nullptr;
+    bool MainData::*ownedFlag = nullptr;
+};
+
+const ToolRow kTools[] = {
+    {UIItemType::Transfer, &MainData::transferNum, "传送卷轴", &MainData::isFirstTransfer, "小贴士",
+     "1|或许可以帮你去到无法到达的地方"},
+    {UIItemType::Stair, &MainData::stairNum, "楼层怀表"},
+    {UIItemType::Bomb, &MainData::bombNum, "炸弹", &MainData::isFirstBomb, "龙宝", "1|勇者，如果感觉过不去了，使用它就对了"},
+    {UIItemType::Fly, &MainData::flyNum, "飞翔", nullptr, nullptr, nullptr, &MainData::hasFly},
+    {UIItemType::MaxSpeed, &MainData::maxSpeed, "速鞋"},
+    {UIItemType::DoubleCoin, &MainData::doubleCoin, "双倍金币"},
+    {UIItemType::Monster, &MainData::monsterNum, "怪物手册"},
+    {UIItemType::YZXZ, &MainData::yzxzNum, "勇者勋章", nullptr, nullptr, nullptr, &MainData::hasYZXZ},
+    {UIItemType::MagicSword, &MainData::magicSword, "魔法剑"},
+    {UIItemType::MagicShield, &MainData::magicShield, "魔法盾"},
+    {UIItemType::Bollte, &MainData::bollteNum, "仙中瓶"},
+};
+
+const ToolRow* FindTool(UIItemType type) {
+    for (const ToolRow& r : kTools)
+        if (r.type == type) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+HeroLedger::Spend HeroLedger::ReKey(const std::string& color) {
+    int32_t* count = color == "红" ? &data_.redKey : color == "蓝" ? &data_.blueKey : color == "黄" ? &data_.yellowKey : nullptr;
+    if (!count || *count <= 0) return {false, {StatusBar{}}};
+    --*count;
+    return {true, {StatusBar{}}};
+}
+
+HeroLedger::Effects HeroLedger::AddKey(const std::string& color, int amount) {
+    Effects out;
+    std::string n = std::to_string(amount), part;
+    if (color == "红") {
+        data_.redKey += amount;
+        part = "<color=red>" + n + " 红钥匙 </color>";
+    } else if (color == "蓝") {
+        data_.blueKey += amount;
+        part = "<color=#00FFF9>" + n + " 蓝钥匙 </color>";
+    } else if (color == "黄") {
+        data_.yellowKey += amount;
+        part = "<color=yellow> " + n + " 黄钥匙 </color>";
+    }
+    if (amount > 0) {
+        out.push_back(Notice{"增加了" + part});
+        if (data_.isFirstGetKey) {
+            data_.isFirstGetKey = false;
+            out.push_back(Say{"龙宝", {"1|勇者大人，拥有对应钥匙后，可以打开对应颜色的门哦", "1|就是我前面这扇门，我已经等不了，快快快"}});
+        }
+    }
+    out.push_back(StatusBar{});
+    return out;
+}
+
+HeroLedger::Effects HeroLedger::ChangeAttack(int amount) {
+    Effects out;
+    if (hero_.attack) *hero_.attack += amount;
+    out.push_back(StatusBar{});
+    if (amount > 0) out.push_back(Notice{"提升了<color=red> " + std::to_string(amount) + " </color>攻击力"});
+    out.push_back(Forecasts{});
+    return out;
+}
+
+HeroLedger::Effects HeroLedger::ChangeArmor(int amount) {
+    Effects out;
+    if (hero_.armor) *hero_.armor += amount;
+    out.push_back(StatusBar{});
+    if (amount > 0) out.push_back(Notice{"提升了<color=#00FFEF> " + std::to_string(amount) + " </color>防御力"});
+    out.push_back(Forecasts{});
+    return out;
+}
+
+HeroLedger::Effects HeroLedger::ChangeCoin(int amount) {
+    Effects out;
+    data_.coin += amount;
+    out.push_back(StatusBar{});
+    if (amount > 0) out.push_back(Notice{"增加了<color=yellow> " + std::to_string(amount) + " </color>金币"});
+    return out;
+}
+
+HeroLedger::Effects HeroLedger::ChangeTool(UIItemType type, int amount) {
+    const ToolRow* row = FindTool(type);
+    if (!row) return {};
+    Effects out;
+    int32_t& count = data_.*row->count;
+    count += amount;
+    if (amount > 0) {
+        out.push_back(Notice{std::string("获取了<color=yellow> ") + row->name + " </color> x" + std::to_string(amount)});
+        if (row->firstFlag && data_.*row->firstFlag) {
+            data_.*row->firstFlag = false;
+            out.push_back(Say{row->speaker, {row->line}});
+        }
+    }
+    out.push_back(ToolCount{type, count});
+    if (row->ownedFlag && count > 0) data_.*row->ownedFlag = true;
+    return out;
+}
+
+GameBaseInfoMsg HeroLedger::StatusMessage() const {
+    GameBaseInfoMsg m;
+    if (hero_.hp) m.hp = *hero_.hp;
+    if (hero_.attack) m.attack = *hero_.attack;
+    if (hero_.armor) m.armor = *hero_.armor;
+    m.redKey = data_.redKey;
+    m.blueKey = data_.blueKey;
+    m.yellowKey = data_.yellowKey;
+    m.coin = data_.coin;
+    return m;
+}

@@ -1,0 +1,120 @@
+// The hero's ledger on a bare record and three integers: no scene, no services, no bus. Each
+// operation's numbers and the exact list of effects it returns, in order.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flow/HeroLedger.h"
+
+namespace {
+
+using L = HeroLedger;
+using Effects = HeroLedger::Effects;
+
+class Ledger : public testing::Test {
+protected:
+    MainData data = MainData::Fresh();
+    int32_t hp = 100, attack = 10, armor = 10;
+    HeroLedger ledger{data, {&hp, &attack, &armor}};
+};
+
+TEST_F(Ledger, KeysSpendAndGainWithTheirNoticesAndTheFirstKeyTipOnce) {
+    EXPECT_EQ(ledger.ReKey("黄").spent, false);
+    EXPECT_EQ(ledger.ReKey("黄").effects, (Effects{L::StatusBar{}}));
+
+    const L::Say tip{"龙宝", {"1|勇者大人，拥有对应钥匙后，可以打开对应颜色的门哦", "1|就是我前面这扇门，我已经等不了，快快快"}};
+    EXPECT_EQ(ledger.AddKey("黄", 2), (Effects{L::Notice{"增加了<color=yellow> 2 黄钥匙 </color>"}, tip, L::StatusBar{}}));
+    EXPECT_EQ(ledger.AddKey("红", 1), (Effects{L::Notice{"增加了<color=red>1 红钥匙 </color>"}, L::StatusBar{}}));
+    EXPECT_EQ(ledger.AddKey("蓝", -1), (Effects{L::StatusBar{}}));
+    EXPECT_EQ(ledger.AddKey("绿", 3), (Effects{L::Notice{"增加了"}, L::StatusBar{}}));
+    EXPECT_EQ(std::vector<int>({data.yellowKey, data.redKey, data.blueKey}), std::vector<int>({2, 1, -1}));
+
+    HeroLedger::Spend s = ledger.ReKey("黄");
+    EXPECT_TRUE(s.spent);
+    EXPECT_EQ(s.effects, (Effects{L::StatusBar{}}));
+    EXPECT_EQ(data.yellowKey, 1);
+    EXPECT_FALSE(ledger.ReKey("蓝").spent) << "a negative count is no key";
+    EXPECT_FALSE(ledger.ReKey("绿").spent);
+}
+
+TEST_F(Ledger, AttributesAndCoinsChangeTheHeroAndTheRecordAndAnnounceGains) {
+    EXPECT_EQ(ledger.ChangeAttack(5), (Effects{L::StatusBar{}, L::Notice{"提升了<color=red> 5 </color>攻击力"}, L::Forecasts{}}));
+    EXPECT_EQ(ledger.ChangeAttack(0), (Effects{L::StatusBar{}, L::Forecasts{}}));
+    EXPECT_EQ(ledger.ChangeArmor(7), (Effects{L::StatusBar{}, L::Notice{"提升了<color=#00FFEF> 7 </color>防御力"}, L::Forecasts{}}));
+    EXPECT_EQ(ledger.ChangeArmor(-3), (Effects{L::StatusBar{}, L::Forecasts{}}));
+    EXPECT_EQ(ledger.ChangeCoin(25), (Effects{L::StatusBar{}, L::Notice{"增加了<color=yellow> 25 </color>金币"}}));
+    EXPECT_EQ(ledger.ChangeCoin(-30), (Effects{L::StatusBar{}})) << "coins never touch the forecasts";
+    EXPECT_EQ(std::vector<int>({attack, armor, data.coin}), std::vector<int>({15, 14, -5}));
+    EXPECT_EQ(data.attack, MainData::Fresh().attack) << "the live values are the hero's, not the record's";
+}
+
+TEST_F(Ledger, WithoutAHeroAttributesAreDroppedButStillRefresh) {
+    HeroLedger bare(data, {});
+    EXPECT_EQ(bare.ChangeAttack(5).size(), 3u);
+    bare.ChangeArmor(5);
+    EXPECT_EQ(attack, 10);
+    EXPECT_EQ(armor, 10);
+    GameBaseInfoMsg m = bare.StatusMessage();
+    EXPECT_EQ(std::vector<int>({m.hp, m.attack, m.armor}), std::vector<int>({0, 0, 0}));
+}
+
+TEST_F(Ledger, StatusMessageReadsTheHeroAndTheRecord) {
+    hp = 999, attack = 88, armor = 77;
+    data.coin = 44, data.redKey = 5, data.blueKey = 6, data.yellowKey = 7;
+    data.hp = data.attack = data.armor = 1;
+    GameBaseInfoMsg m = ledger.StatusMessage();
+    EXPECT_EQ(std::vector<int>({m.hp, m.attack, m.armor, m.coin, m.redKey, m.blueKey, m.yellowKey}),
+              std::vector<int>({999, 88, 77, 44, 5, 6, 7}));
+    EXPECT_EQ(m.proName, "GameBaseInfoMsg");
+}
+
+TEST_F(Ledger, ToolsAnnounceGainsTellTheToolBarAndGiveTheirTipsOnce) {
+    struct Case {
+        UIItemType type;
+        int amount;
+        Effects effects;
+    };
+    const L::Say bombTip{"龙宝", {"1|勇者，如果感觉过不去了，使用它就对了"}};
+    const L::Say transferTip{"小贴士", {"1|或许可以帮你去到无法到达的地方"}};
+    const Case cases[] = {
+        {UIItemType::Bomb, -1, {L::ToolCount{UIItemType::Bomb, -1}}},
+        {UIItemType::Bomb, 3, {L::Notice{"获取了<color=yellow> 炸弹 </color> x3"}, bombTip, L::ToolCount{UIItemType::Bomb, 2}}},
+        {UIItemType::Bomb, 1, {L::Notice{"获取了<color=yellow> 炸弹 </color> x1"}, L::ToolCount{UIItemType::Bomb, 3}}},
+        {UIItemType::Transfer, 0, {L::ToolCount{UIItemType::Transfer, 0}}},
+        {UIItemType::Transfer, 2,
+         {L::Notice{"获取了<color=yellow> 传送卷轴 </color> x2"}, transferTip, L::ToolCount{UIItemType::Transfer, 2}}},
+        {UIItemType::Stair, 1, {L::Notice{"获取了<color=yellow> 楼层怀表 </color> x1"}, L::ToolCount{UIItemType::Stair, 1}}},
+        {UIItemType::Bollte, 4, {L::Notice{"获取了<color=yellow> 仙中瓶 </color> x4"}, L::ToolCount{UIItemType::Bollte, 4}}},
+        {UIItemType::None, 4, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + " " + std::to_string(c.amount));
+        EXPECT_EQ(ledger.ChangeTool(c.type, c.amount), c.effects);
+    }
+    EXPECT_FALSE(data.isFirstBomb);
+    EXPECT_FALSE(data.isFirstTransfer);
+}
+
+TEST_F(Ledger, OwnershipFlagsFollowAPositiveCountEvenWithoutAGain) {
+    struct Case {
+        UIItemType type;
+        int32_t MainData::*count;
+        bool MainData::*flag;
+    };
+    for (Case c : {Case{UIItemType::Fly, &MainData::flyNum, &MainData::hasFly}, Case{UIItemType::YZXZ, &MainData::yzxzNum, &MainData::hasYZXZ}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        ledger.ChangeTool(c.type, 0);
+        EXPECT_FALSE(data.*c.flag);
+        data.*c.count = 2;
+        EXPECT_EQ(ledger.ChangeTool(c.type, 0), (Effects{L::ToolCount{c.type, 2}})) << "no notice for a refresh";
+        EXPECT_TRUE(data.*c.flag);
+        ledger.ChangeTool(c.type, -2);
+        EXPECT_TRUE(data.*c.flag) << "never cleared";
+    }
+    // The other tools own no flag: a positive stair count leaves both alone.
+    data.hasFly = data.hasYZXZ = false;
+    ledger.ChangeTool(UIItemType::Stair, 5);
+    EXPECT_FALSE(data.hasFly || data.hasYZXZ);
+}
+
+}  // namespace
