@@ -1,5 +1,6 @@
 // Entry point: `tower` plays in a window (or the headless demo where no display exists),
-// `tower script FILE` runs scripted input headless, `tower demo` runs the demo tour.
+// `tower script FILE` runs scripted input headless, `tower demo` runs the demo tour,
+// `tower path` answers one pathfinding request from stdin.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "app/Demo.h"
 #include "app/Game.h"
 #include "app/Options.h"
+#include "app/PathCommand.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowHost.h"
 #include "platform/Log.h"
@@ -71,6 +73,10 @@ int main(int argc, char** argv) {
         return RunSteps(game, steps);
     }
     if (options.command == "demo") return RunDemo(options);
+    if (options.command == "path") {
+        int status = PathCommand::Run(std::cin, std::cout, error);
+        return status == 0 ? 0 : Fail(status, error);
+    }
 
     // Without a display (or a window) the demo shows what the game looks like instead.
     bool fallback = SDL_InitSubSystem(SDL_INIT_VIDEO) != 0;

@@ -8,7 +8,7 @@
 
 #include "core/SingletonManager.h"
 #include "floors/AStarGrid.h"
-#include "floors/AStarLiteral.h"
+#include "floors/AStarSearch.h"
 
 class AStar : public SingletonManager<AStar> {
     TOWER_BEHAVIOUR(AStar)
@@ -35,5 +35,5 @@ private:
     bool Flying() const { return hasFly && hasFly(); }
 
     AStarGrid grid_;
-    AStarLiteral search_;
+    AStarSearch search_;
 };

@@ -47,8 +47,7 @@ std::optional<std::vector<AStarNode*>> AStarLiteral::SeekPath(AStarGrid& grid, b
     return path;
 }
 
-void AStarLiteral::SeekDot(AStarGrid& grid, bool hasFly, int32_t x, int32_t y, int32_t endX, int32_t endY, int32_t off,
-                           AStarNode* parent) {
+void AStarLiteral::SeekDot(AStarGrid& grid, bool hasFly, int32_t x, int32_t y, int32_t endX, int32_t endY, int32_t off, AStarNode* parent) {
     if (grid.IsBoundle(x, y) || !grid.IsRun(x, y, hasFly)) return;
     AStarNode* node = grid.GetNode(x, y);
     if (node->type == AStarType::Enemy && !grid.IsEnemyFinal(x, y, endX, endY)) return;

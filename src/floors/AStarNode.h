@@ -10,9 +10,9 @@ struct Vec3i {
 };
 
 struct AStarNode {
-    Vec3i gridPos;                 // the cell; z is always 0
-    AStarNode* parent = nullptr;   // where the last search reached this node from
+    Vec3i gridPos;                // the cell; z is always 0
+    AStarNode* parent = nullptr;  // where the last search reached this node from
     AStarType type = AStarType::Run;
-    int32_t weight = 0;            // delays the node's expansion; not part of the walked distance
-    float f = 0, g = 0, h = 0;     // f = g + h + weight; g steps from the start, h Manhattan to the goal
+    int32_t weight = 0;         // delays the node's expansion; not part of the walked distance
+    float f = 0, g = 0, h = 0;  // f = g + h + weight; g steps from the start, h Manhattan to the goal
 };

@@ -12,14 +12,6 @@
 
 REGISTER_BEHAVIOUR(UpDownDoor);
 
-namespace {
-// Stops the hero's walk through his own operation once he has one.
-template <class P>
-void StopHero(P* p) {
-    if constexpr (requires { p->StopMove(false); }) p->StopMove(false);
-}
-}  // namespace
-
 void UpDownDoor::VisitFields(FieldVisitor& v) {
     v.Field("isUp", isUp);
     v.Field("downPos", downPos);
@@ -40,7 +32,7 @@ int UpDownDoor::TargetFloor() const {
 
 void UpDownDoor::Enter() {
     GameManager* gm = GameManager::Instance();
-    if (Player* p = gm->player.get()) StopHero(p);
+    if (Player* p = gm->player.get()) p->StopMove(false);
     int target = TargetFloor();
     // A staircase into a floor that is not built yet would leave the hero without a floor.
     if (!gm->HasLv(target)) {

@@ -12,20 +12,6 @@
 
 REGISTER_BEHAVIOUR(BaseItem);
 
-namespace {
-// The hero's heal: through the hero's own operation once it has one, else straight on the
-// live value with a status refresh.
-template <class P>
-void HealHero(P* p, int32_t amount) {
-    if constexpr (requires { p->ChangeHp(amount); }) {
-        p->ChangeHp(amount);
-    } else {
-        p->hp += amount;
-        GameManager::Instance()->UpdateBaseUI();
-    }
-}
-}  // namespace
-
 void BaseItem::VisitFields(FieldVisitor& v) {
     int32_t t = static_cast<int32_t>(type);
     v.Field("type", t);
@@ -55,7 +41,7 @@ void BaseItem::ApplyEffect() {
         case ItemType::Damage: gm->ChangeAttack(value); break;
         case ItemType::Armor: gm->ChangeArmor(value); break;
         case ItemType::Hp:
-            if (Player* p = gm->player.get()) HealHero(p, gm->data.bollteNum > 0 ? 2 * value : value);
+            if (Player* p = gm->player.get()) p->ChangeHp(gm->data.bollteNum > 0 ? 2 * value : value);
             break;
         case ItemType::Monster: gm->ChangeItemMonsterNum(value); break;
         case ItemType::Transfer: gm->ChangeItemTransfer(value); break;

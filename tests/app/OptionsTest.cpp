@@ -27,6 +27,10 @@ TEST(Options, CommandsAndOptions) {
     EXPECT_EQ(play->command, "play");
     EXPECT_EQ(play->width, 1280);
     EXPECT_FALSE(play->floor);
+
+    auto path = ParseOptions({"path"}, error);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->command, "path");
 }
 
 TEST(Options, FaultsAreReportedNotGuessed) {

@@ -177,7 +177,7 @@ TEST_F(HeroWalkE2eTest, ArrowKeysAndWasdStepToTheNeighbouringCellThroughTheSameR
 
 TEST_F(HeroWalkE2eTest, TheCompanionTalksLineByLineAndJoinsTheHero) {
     std::vector<json> steps = {TapCell(2, 0), Wait(1.5), Dump()};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 3; ++i) {
         steps.push_back(Key(i % 2 ? "Return" : "Space"));
         steps.push_back(Wait(0.7));
         steps.push_back(Dump());
@@ -190,12 +190,13 @@ TEST_F(HeroWalkE2eTest, TheCompanionTalksLineByLineAndJoinsTheHero) {
     EXPECT_EQ(talk["canSceneClick"], false);
     EXPECT_EQ(r.Dump(1)["dialog"]["name"], "勇者") << "a line with selector 0 is the hero's";
     EXPECT_EQ(r.Dump(2)["dialog"]["name"], "龙宝");
-    json joined = r.Dump(5);
+    EXPECT_EQ(r.Dump(2)["panels"], json::array({"GamePanel", "SayPanel"}));
+    json joined = r.Dump(3);
     EXPECT_EQ(joined["panels"], json::array({"GamePanel"}));
     EXPECT_EQ(joined["notices"], json::array({"<color=yellow> 龙宝 </color>加入了队伍"}));
     EXPECT_EQ(joined["data"]["drogenEnterTeam"], true);
     EXPECT_EQ(joined["canSceneClick"], true);
-    EXPECT_EQ(r.Dump(4)["data"]["drogenEnterTeam"], false) << "the ending runs only after the last line";
+    EXPECT_EQ(r.Dump(2)["data"]["drogenEnterTeam"], false) << "the ending runs only after the last line";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "floors/AStarGrid.h"
 #include "floors/AStarLiteral.h"
+#include "floors/AStarSearch.h"
 #include "platform/Log.h"
 
 namespace {
@@ -115,12 +116,29 @@ TEST_P(AStarEdgeCases, PathsFollowTheNeighbourOrderWeightsAndWalls) {
     };
     const std::vector<Case> cases = {
         {"empty floor", 12, 10, {}, {}, {}, 0, 0, 3, 2, {{0, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}}},
-        {"around an enemy that is not the goal", 12, 10, {}, {{2, 0}}, {}, 0, 0, 4, 0,
-         {{1, 0}, {1, 1}, {2, 1}, {3, 1}, {3, 0}, {4, 0}}},
+        {"around an enemy that is not the goal", 12, 10, {}, {{2, 0}}, {}, 0, 0, 4, 0, {{1, 0}, {1, 1}, {2, 1}, {3, 1}, {3, 0}, {4, 0}}},
         {"around a weighted cell", 12, 10, {}, {}, {{{1, 0}, 5}}, 0, 0, 2, 0, {{0, 1}, {1, 1}, {2, 1}, {2, 0}}},
-        {"the long way round a weighted cell", 12, 12, {{6, 6}, {6, 4}}, {}, {{{6, 5}, 5}}, 5, 5, 7, 5,
+        {"the long way round a weighted cell",
+         12,
+         12,
+         {{6, 6}, {6, 4}},
+         {},
+         {{{6, 5}, 5}},
+         5,
+         5,
+         7,
+         5,
          {{5, 6}, {5, 7}, {6, 7}, {7, 7}, {7, 6}, {7, 5}}},
-        {"over the weighted cell when the way round is longer", 12, 12, {{6, 6}, {6, 4}, {6, 7}, {6, 3}}, {}, {{{6, 5}, 5}}, 5, 5, 7, 5,
+        {"over the weighted cell when the way round is longer",
+         12,
+         12,
+         {{6, 6}, {6, 4}, {6, 7}, {6, 3}},
+         {},
+         {{{6, 5}, 5}},
+         5,
+         5,
+         7,
+         5,
          {{6, 5}, {7, 5}}},
     };
     for (const Case& c : cases) {
@@ -168,6 +186,13 @@ INSTANTIATE_TEST_SUITE_P(Searches, AStarEdgeCases,
                          testing::Values(Searcher{"Literal",
                                                   [] {
                                                       auto s = std::make_shared<AStarLiteral>();
+                                                      return Search([s](AStarGrid& g, bool fly, int a, int b, int c, int d) {
+                                                          return s->SeekPath(g, fly, a, b, c, d);
+                                                      });
+                                                  }},
+                                         Searcher{"Fast",
+                                                  [] {
+                                                      auto s = std::make_shared<AStarSearch>();
                                                       return Search([s](AStarGrid& g, bool fly, int a, int b, int c, int d) {
                                                           return s->SeekPath(g, fly, a, b, c, d);
                                                       });

@@ -1,10 +1,9 @@
 // The pathfinding service: grid life cycle, cell queries at and beyond the edges, flight read
 // through the game's flag at every test, and the dead-end line in the log.
-#include "floors/AStar.h"
-
 #include <gtest/gtest.h>
 
 #include "core/SceneFixture.h"
+#include "floors/AStar.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 

@@ -150,8 +150,10 @@ std::vector<int> MedianOfThreeKiller(int n) {
             kx = key[static_cast<size_t>(x.id)];
             ky = key[static_cast<size_t>(y.id)];
         }
-        if (kx < 0) candidate = x.id;
-        else if (ky < 0) candidate = y.id;
+        if (kx < 0)
+            candidate = x.id;
+        else if (ky < 0)
+            candidate = y.id;
         // Undecided entries are larger than every decided one.
         if (kx < 0) return 1;
         if (ky < 0) return -1;
