@@ -67,9 +67,8 @@ TEST_F(HeroWalkE2eTest, ATapOnADoorWalksBesideItAndOpensItWithAKeyAndTheDoorStay
                            // Elsewhere first: the hero walks through the open doorway.
                            TapCell(4, 1), Wait(1.5), Dump(),
                            // Back to the menu (saves the floor), into the game again.
-                           Click("GamePanel/RPanel/Setting/Image"), Click("SettingPanel/ReMain"), Wait(1.0),
-                           Click("MainPanel/Start"), Click("GameSavePanel/Content/Enter/Image"), Wait(1.0), Dump(),
-                           TapCell(3, 1), Wait(1.5), Dump()});
+                           Click("GamePanel/RPanel/Setting/Image"), Click("SettingPanel/ReMain"), Wait(1.0), Click("MainPanel/Start"),
+                           Click("GameSavePanel/Content/Enter/Image"), Wait(1.0), Dump(), TapCell(3, 1), Wait(1.5), Dump()});
     ASSERT_EQ(r.status, 0) << r.err;
     json start = r.Dump(0);
     EXPECT_EQ(start["hero"]["cell"], json::array({0, 1})) << "the hero arrives on the gate's spot";
@@ -105,8 +104,8 @@ TEST_F(HeroWalkE2eTest, ATapOnADoorWalksBesideItAndOpensItWithAKeyAndTheDoorStay
 
 TEST_F(HeroWalkE2eTest, WithoutTheKeyTheDoorShowsItsNoticeAndOnlyAnotherTargetFirstLetsItBeTriedAgain) {
     // Quick enough that the first notice is still up when the second comes.
-    RunResult r = Play(0, {TapCell(3, 1), Wait(1.0), Dump(), TapCell(3, 1), Wait(0.2), Dump(), TapCell(1, 1), Wait(0.3),
-                           TapCell(3, 1), Wait(0.6), Dump()});
+    RunResult r = Play(0, {TapCell(3, 1), Wait(1.0), Dump(), TapCell(3, 1), Wait(0.2), Dump(), TapCell(1, 1), Wait(0.3), TapCell(3, 1),
+                           Wait(0.6), Dump()});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string lack = "缺少了 <color=red>红色</color> 钥匙";
     json first = r.Dump(0);
@@ -161,8 +160,8 @@ TEST_F(HeroWalkE2eTest, UnreachableTapsAndTheHerosOwnCellShowTheNotice) {
 }
 
 TEST_F(HeroWalkE2eTest, ArrowKeysAndWasdStepToTheNeighbouringCellThroughTheSameRoad) {
-    RunResult r = Play(0, {Key("Right"), Wait(0.5), Dump(), Key("D"), Wait(0.5), Dump(), Key("W"), Wait(0.5), Dump(),
-                           Key("Left"), Wait(0.5), Dump(), Key("Down"), Key("S"), Wait(0.5), Dump(), Key("Up"), Wait(0.5), Dump()});
+    RunResult r = Play(0, {Key("Right"), Wait(0.5), Dump(), Key("D"), Wait(0.5), Dump(), Key("W"), Wait(0.5), Dump(), Key("Left"),
+                           Wait(0.5), Dump(), Key("Down"), Key("S"), Wait(0.5), Dump(), Key("Up"), Wait(0.5), Dump()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.Dump(0)["hero"]["cell"], json::array({1, 1}));
     EXPECT_EQ(r.Dump(1)["hero"]["cell"], json::array({2, 1}));

@@ -69,9 +69,8 @@ TEST(KeyDoorRules, OpeningAndTheKeyAskedForFollowBothFlags) {
         bool opens;
         int keyAsks;
     } cases[] = {
-        {true, false, true, true, 1},   {true, false, false, false, 1}, {false, true, false, true, 0},
-        {false, true, true, true, 0},   {true, true, true, true, 1},    {true, true, false, true, 1},
-        {false, false, true, false, 0},
+        {true, false, true, true, 1}, {true, false, false, false, 1}, {false, true, false, true, 0},  {false, true, true, true, 0},
+        {true, true, true, true, 1},  {true, true, false, true, 1},   {false, false, true, false, 0},
     };
     for (const Case& c : cases) {
         int asks = 0;
