@@ -5,8 +5,11 @@
 
 #include "core/PanelManager.h"
 #include "core/TipManager.h"
+#include "floors/AStar.h"
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
+#include "hero/CheckEnemy.h"
+#include "hero/CheckManager.h"
 #include "platform/Audio.h"
 #include "platform/JsonFields.h"
 #include "platform/Log.h"
@@ -34,7 +37,7 @@ ordered_json Notices() {
 }
 
 ordered_json Dialog() {
-    // The dialogue panel shows its speaker at "Name" and the current line at "Text".
+    // The dialogue panel shows its speaker at "Bg/Name" and the current line at "Bg/Des".
     BasePanel* say = PanelManager::Get("SayPanel");
     if (!say || !say->item) return nullptr;
     auto text = [&](const char* p) -> std::string {
@@ -42,7 +45,73 @@ ordered_json Dialog() {
         Text* t = o ? o->GetComponent<Text>() : nullptr;
         return t ? t->text : "";
     };
-    return ordered_json{{"name", text("Name")}, {"text", text("Text")}};
+    return ordered_json{{"name", text("Bg/Name")}, {"text", text("Bg/Des")}};
+}
+
+// The hero's remaining path as [[x, y], ...].
+ordered_json PathCells(const Player* p) {
+    ordered_json out = ordered_json::array();
+    if (p && p->path)
+        for (const AStarNode& n : *p->path) out.push_back({n.gridPos.x, n.gridPos.y});
+    return out;
+}
+
+// The armed proximity checks, named by the group and child index of the object they belong to.
+ordered_json ArmedChecks() {
+    ordered_json out = ordered_json::array();
+    if (!CheckManager::Exists()) return out;
+    for (const WeakRef<CheckEnemy>& c : CheckManager::Instance()->allCheck) {
+        CheckEnemy* check = c.get();
+        if (!check || !check->IsArmed()) continue;
+        GameObject* owner = check->gameObject()->parent();
+        GameObject* group = owner ? owner->parent() : nullptr;
+        out.push_back({{"group", group ? group->name : ""}, {"index", owner ? owner->SiblingIndex() : -1}});
+    }
+    return out;
+}
+
+ordered_json Grid() {
+    const AStarGrid& g = AStar::Instance()->grid();
+    ordered_json types = ordered_json::array(), weights = ordered_json::array();
+    for (size_t i = 0; i < g.Size(); ++i) {
+        types.push_back(static_cast<int>(g.At(i).type));
+        weights.push_back(g.At(i).weight);
+    }
+    return {{"w", g.Width()}, {"h", g.Height()}, {"type", std::move(types)}, {"weight", std::move(weights)}};
+}
+
+ordered_json CellOf(const GameObject* o) {
+    Vec3 p = o->Position();
+    return ordered_json::array({RoundHalfEven(p.x), RoundHalfEven(p.y)});
+}
+
+// Every object of the floor's groups with the cells its markers cover.
+ordered_json Objects(SceneDataSetting& s) {
+    ordered_json out = ordered_json::array();
+    const std::pair<const char*, const ObjectRef*> groups[] = {
+        {"doorParent", &s.doorParent}, {"keyDoorParent", &s.keyDoorParent}, {"itemParent", &s.itemParent},
+        {"stairParent", &s.stairParent}, {"enemyParent", &s.enemyParent}, {"npcParent", &s.npcParent},
+        {"speStopItemParent", &s.speStopItemParent}, {"speItemParent", &s.speItemParent}};
+    for (auto [name, ref] : groups) {
+        GameObject* g = ref->get();
+        if (!g) continue;
+        for (size_t i = 0; i < g->ChildCount(); ++i) {
+            GameObject* o = g->Child(i);
+            ordered_json cells = ordered_json::array();
+            if (GameObject* pos = o->Find("Pos"))
+                for (size_t k = 0; k < pos->ChildCount(); ++k) cells.push_back(CellOf(pos->Child(k)));
+            out.push_back({{"group", name}, {"index", i}, {"name", o->name}, {"template", o->templatePath},
+                           {"cells", std::move(cells)}, {"active", o->activeSelf()}});
+        }
+    }
+    return out;
+}
+
+ordered_json StairCell(const ObjectRef& door) {
+    GameObject* d = door.get();
+    if (!d) return nullptr;
+    GameObject* pos = d->Find("Pos");
+    return pos && pos->ChildCount() > 0 ? CellOf(pos->Child(0)) : CellOf(d);
 }
 
 }  // namespace
@@ -67,9 +136,17 @@ ordered_json DumpState(World& world) {
                 {"armor", p->armor}};
     }
     d["hero"] = hero;
+    d["path"] = PathCells(gm->player.get());
+    d["checks"] = ArmedChecks();
     ordered_json floor = nullptr;
     if (SceneDataSetting* s = gm->currLv ? SceneManager::CurrentData() : nullptr) floor = s->roomId;
     d["floor"] = floor;
+    d["grid"] = Grid();
+    SceneDataSetting* setting = gm->currLv ? SceneManager::CurrentData() : nullptr;
+    d["objects"] = setting ? Objects(*setting) : ordered_json::array();
+    SceneManager* sm = setting && SceneManager::Exists() ? SceneManager::Instance() : nullptr;
+    d["stairs"] = sm ? ordered_json{{"up", StairCell(sm->upDoor)}, {"down", StairCell(sm->downDoor)}} : ordered_json(nullptr);
+    d["room"] = setting ? ToJson(setting->data) : ordered_json(nullptr);
     d["canSceneClick"] = gm->canSceneClick;
     d["sceneClickNum"] = gm->sceneClickNum;
     d["isBattle"] = gm->isBattle;

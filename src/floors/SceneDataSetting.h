@@ -16,8 +16,11 @@ public:
     void VisitFields(FieldVisitor& v) override;
     // Starts SetInit before the floor's first frame.
     void Start() override;
+    // Reads "Room" + roomId of the current slot (a fresh record when there is none). Lists longer
+    // than their group are cut to the group's size with one log line each.
     void Load() override;
     void Save() override;
+    void SetEnemy();
     void SetItem();
     void SetNpc();
     void SetDoor();
@@ -29,5 +32,5 @@ public:
 
 private:
     Routine SetInit();
-    static void Restore(GameObject* group, std::vector<bool>& list, bool optional);
+    static void Restore(GameObject* group, std::vector<bool>& list);
 };

@@ -2,7 +2,11 @@
 #include "floors/SceneManager.h"
 
 #include "core/EventManager.h"
+#include "floors/AStar.h"
+#include "floors/IEnemyState.h"
+#include "floors/ObstacleManager.h"
 #include "flow/GameManager.h"
+#include "platform/Math.h"
 #include "platform/Registry.h"
 
 REGISTER_BEHAVIOUR(SceneManager);
@@ -46,7 +50,16 @@ void SceneManager::Init() {
     }
     // 7. The enemy overlays follow the stored switch.
     EventManager::AddMsg(std::make_unique<ShowInfoOpenMsg>());
-    // 8-9 (object marks on the grid, staircase weights) arrive with the pathfinding grid.
+    // 8. The floor's objects on the grid, now that the tile grid is built and the state restored.
+    // (A floor without a grid service has no grid to mark.)
+    if (ObstacleManager::Exists()) ObstacleManager::Instance()->SetParent();
+    // 9. Paths pass around a staircase cell unless it is the goal.
+    for (const ObjectRef* door : {&upDoor, &downDoor})
+        if (GameObject* d = door->get())
+            if (GameObject* pos = d->Find("Pos"); pos && pos->ChildCount() > 0) {
+                Vec3 p = pos->Child(0)->Position();
+                AStar::Instance()->SetWeight(RoundHalfEven(p.x), RoundHalfEven(p.y), 5);
+            }
     // 10. Floor 27's up staircase exists only after the princess episode.
     if (roomId == 27) {
         if (GameObject* up = upDoor.get()) up->SetActive(d.overPrincess);
@@ -73,4 +86,20 @@ void SceneManager::Init() {
             d.*h.flag = false;
             GameManager::OpenSay("龙宝", h.lines);
         }
+}
+
+void SceneManager::SetAStar(GameObject* trans, AStarType type, int32_t weight) {
+    if (!trans) return;
+    GameObject* pos = trans->Find("Pos");
+    if (!pos) return;
+    IEnemyState* enemy = trans->GetComponent<IEnemyState>();
+    AStar* a = AStar::Instance();
+    for (size_t k = 0; k < pos->ChildCount(); ++k) {
+        Vec3 p = pos->Child(k)->Position();
+        int x = RoundHalfEven(p.x), y = RoundHalfEven(p.y);
+        if (x < 0 || y < 0 || x >= a->mapW || y >= a->mapH) return;
+        a->SetType(x, y, type);
+        a->SetWeight(x, y, weight);
+        if (enemy && enemy->IsBossFly() && (k == 0 || k == 2)) a->SetType(x, y, AStarType::Fly);
+    }
 }

@@ -1,6 +1,7 @@
 // The per-floor service: floor set-up once the saved state is restored, and the play-time clock.
 #pragma once
 #include "core/SingletonManager.h"
+#include "floors/AStarType.h"
 #include "floors/SceneDataSetting.h"
 
 class SceneManager : public SingletonManager<SceneManager> {
@@ -13,8 +14,12 @@ public:
     void Awake() override;
     // Advances the play-time clock.
     void Update(float dt) override;
-    // Floor set-up: hero at the arrival staircase, floor reached, HUD messages, one-time dialogues.
+    // Floor set-up: hero at the arrival staircase, floor reached, HUD messages, object marks on
+    // the grid, staircase weights, one-time dialogues. Runs once the saved state is restored.
     void Init();
+    // Re-marks the cells of an object that goes away (its "Pos" markers, in order); the first
+    // marker outside the grid stops the marking.
+    void SetAStar(GameObject* trans, AStarType type, int32_t weight);
     // The current floor's state, or null while no floor exists (never creates a service).
     static SceneDataSetting* CurrentData() { return Exists() ? Instance()->data.get() : nullptr; }
 };

@@ -13,6 +13,7 @@
 #include "floors/AStar.h"
 #include "floors/SceneDataSetting.h"
 #include "floors/SceneManager.h"
+#include "npcs/SayPanel.h"
 #include "platform/Instantiate.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
@@ -123,6 +124,11 @@ void GameManager::CreateLv(int id) {
     // One floor at a time: a request while the previous one is still being built is dropped.
     if (buildingLv_) return;
     if (isOpenTest) id = testLv;
+    // Destroying the floor being played for a floor that cannot be built would strand the hero.
+    if (!HasLv(id)) {
+        Log::Write("楼层不存在：Lv/Lv" + std::to_string(id));
+        return;
+    }
     UnlockLv();
     buildingLv_ = true;
     StartRoutine(CreateLvRoutine(id));
@@ -141,6 +147,11 @@ Routine GameManager::CreateLvRoutine(int id) {
         co_return;
     }
     currLv = Instantiate(world(), t.get(), lvParent.get());
+}
+
+bool GameManager::HasLv(int id) const {
+    if (isOpenTest) id = testLv;
+    return ResManager::LoadObj<Template>("Lv/Lv" + std::to_string(id)) != nullptr;
 }
 
 void GameManager::UnlockLv() {
@@ -223,8 +234,7 @@ GameObject* GameManager::CreateEff(const std::shared_ptr<Template>& eff, Vec3 po
 }
 
 void GameManager::OpenSay(const std::string& speaker, std::vector<std::string> lines) {
-    // The dialogue panel takes the request as its one parameter.
-    PanelManager::OpenByName("SayPanel", {SayData{speaker, std::move(lines)}});
+    SayPanel::Say(SayData(speaker, std::move(lines)));
 }
 
 HeroLedger GameManager::Ledger() {

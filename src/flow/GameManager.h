@@ -55,7 +55,11 @@ public:
 
     void Load() override;
     void Save() override;
+    // Leaves the current floor and builds floor `id`; refused (the current floor stays) when
+    // there is no such floor.
     void CreateLv(int id);
+    // True when floor `id` (after the test-floor switch) has a template.
+    bool HasLv(int id) const;
     void UnlockLv();
     void LoadMapPre(int id);
     void UnLoadMap();

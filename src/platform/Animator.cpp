@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -21,6 +22,7 @@ struct AnimEvent {
     std::string call;
 };
 struct AnimState {
+    std::string picture;  // shown by the object's sprite or image while in this state; empty keeps it
     float duration = 0;
     bool loop = false;
     std::string next;
@@ -53,6 +55,9 @@ AnimController Parse(const nlohmann::json& j, const std::string& file) {
         st.duration = s.value("duration", 0.0f);
         st.loop = s.value("loop", false);
         st.next = s.value("next", std::string());
+        st.picture = s.value("picture", std::string());
+        if (!st.picture.empty() && !Resources::Instance().LoadPicture(st.picture))
+            fail("states." + name + ".picture: no picture \"" + st.picture + "\"");
         if (s.contains("tracks")) {
             if (!s["tracks"].is_object()) fail("states." + name + ".tracks: expected an object");
             for (auto& [prop, keys] : s["tracks"].items()) {
@@ -143,7 +148,10 @@ bool Animator::GetBool(const std::string& name) const {
 void Animator::SetTrigger(const std::string& name) {
     if (!ctrl_) return;
     auto it = ctrl_->triggers.find(name);
-    if (it != ctrl_->triggers.end()) Enter(it->second);
+    if (it != ctrl_->triggers.end()) {
+        Enter(it->second);
+        triggered_ = true;
+    }
 }
 
 void Animator::Enter(const std::string& state) {
@@ -154,6 +162,11 @@ void Animator::Enter(const std::string& state) {
     }
     state_ = state;
     time_ = 0;
+    if (auto it = ctrl_->states.find(state); it != ctrl_->states.end() && !it->second.picture.empty()) {
+        std::shared_ptr<Picture> pic = Resources::Instance().LoadPicture(it->second.picture);
+        if (auto* s = gameObject()->GetComponent<SpriteRenderer>()) s->picture.asset = pic;
+        if (auto* img = gameObject()->GetComponent<Image>()) img->picture.asset = pic;
+    }
     Apply();
 }
 
@@ -180,11 +193,15 @@ void Animator::Apply() {
 
 void Animator::Update(float dt) {
     if (!ctrl_) return;
-    for (const AnimRule& r : ctrl_->bools)
+    // A trigger fired since the last step wins over the bool rules for this step.
+    bool held = std::exchange(triggered_, false);
+    for (const AnimRule& r : ctrl_->bools) {
+        if (held) break;
         if (GetBool(r.param) == r.value) {
             if (state_ != r.state) Enter(r.state);
             break;
         }
+    }
     auto it = ctrl_->states.find(state_);
     if (it == ctrl_->states.end()) return;
     const AnimState& st = it->second;

@@ -3,13 +3,14 @@
 //
 // Controller file (resource path in `controller`, e.g. "Anim/Fade" -> content/Anim/Fade.json):
 //   {"default": "Idle",
-//    "states": {"Close": {"duration": 0.3, "loop": false, "next": "Hold",
+//    "states": {"Close": {"picture": "Art/Door", "duration": 0.3, "loop": false, "next": "Hold",
 //                         "tracks": {"alpha": [[0, 0], [0.3, 1]]},
 //                         "events": [{"time": 0.3, "call": "FalseSelf"}]}, ...},
 //    "triggers": {"Close": "Close"},
 //    "bools": [{"param": "Run", "value": true, "state": "Run"}, ...]}
 // Tracks: alpha, scale, scaleX, scaleY, posX, posY (offsets from where the object stood), frame.
-// Keys are [time, value]; values between keys are linear, frames step.
+// Keys are [time, value]; values between keys are linear, frames step. A state's "picture" replaces
+// the picture of the object's sprite or image when the state is entered.
 #pragma once
 #include <map>
 #include <memory>
@@ -34,7 +35,8 @@ public:
 
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
-    // Switches to the trigger's state at once (restarting it if it is the current one).
+    // Switches to the trigger's state at once (restarting it if it is the current one); the
+    // bool rules do not override it in the next Update.
     void SetTrigger(const std::string& name);
     const std::string& State() const { return state_; }
     float StateTime() const { return time_; }
@@ -50,4 +52,5 @@ private:
     float time_ = 0;
     Vec3 basePos_, baseScale_{1, 1, 1};
     bool haveBase_ = false;
+    bool triggered_ = false;  // a trigger was fired since the last Update
 };

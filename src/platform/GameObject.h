@@ -26,6 +26,7 @@ public:
     float localRotation = 0;  // degrees about z, counter-clockwise
     float alpha = 1;          // multiplies the opacity of everything drawn in this subtree
     std::unique_ptr<UiRect> rect;  // present on interface nodes
+    std::string templatePath;      // resource path of the template that built this object, if any
 
     World& world() const { return world_; }
     const Lifetime& GetLifetime() const { return life_; }

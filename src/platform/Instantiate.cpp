@@ -111,6 +111,7 @@ struct Builder {
             if (!t) return world.NewDetached("?");
             Builder inner{world, problems, t->file(), {}, depth + 1};
             obj = inner.Build(t->root());
+            obj->templatePath = t->path();
             nested = true;
         } else {
             obj = world.NewDetached("GameObject");
@@ -133,7 +134,17 @@ struct Builder {
                         Problem(cw, ": unknown component type \"" + type + "\"");
                         continue;
                     }
-                    for (auto& p : FromJson(c, *b)) Problem(cw + ".", p);
+                    // "type" names the class; a field of that name is given in "fields".
+                    nlohmann::json own = c;
+                    own.erase("type");
+                    nlohmann::json extra;
+                    if (auto f = own.find("fields"); f != own.end() && f->is_object()) {
+                        extra = *f;
+                        own.erase(f);
+                    }
+                    for (auto& p : FromJson(own, *b)) Problem(cw + ".", p);
+                    if (extra.is_object())
+                        for (auto& p : FromJson(extra, *b)) Problem(cw + ".fields.", p);
                     made.emplace_back(b.get(), cw + ".");
                     obj->AddBehaviour(std::move(b));  // detached: creation steps wait for adoption
                 }
@@ -175,6 +186,7 @@ BuildResult BuildTemplate(World& world, const Template& t) {
     BuildResult r;
     Builder b{world, r.problems, t.file(), {}, 0};
     r.tree = b.Build(t.root());
+    if (r.tree->templatePath.empty()) r.tree->templatePath = t.path();
     return r;
 }
 
@@ -202,6 +214,7 @@ public:
 
 std::unique_ptr<GameObject> CopyTree(World& world, const GameObject& o, std::vector<std::pair<const Behaviour*, Behaviour*>>& pairs) {
     std::unique_ptr<GameObject> c = world.NewDetached(o.name);
+    c->templatePath = o.templatePath;
     c->SetActive(o.activeSelf());
     c->localPosition = o.localPosition;
     c->localScale = o.localScale;

@@ -3,7 +3,7 @@
 // Template format (JSON): an object node is
 //   {"name": "...", "active": true, "pos": [x,y,z], "scale": [x,y,z], "rotation": deg, "alpha": 1,
 //    "rect": {"anchor": [x,y] | "anchorMin": [x,y], "anchorMax": [x,y], "pivot": [x,y], "pos": [x,y], "size": [w,h]},
-//    "components": [{"type": "Image", <fields of the class>}, ...],
+//    "components": [{"type": "Image", <fields of the class>, "fields": {<fields named "type" or "fields">}}, ...],
 //    "children": [<node>, ...]}
 // or a nested template {"template": "UI/Tip/Slot", <"name", "active", "pos", "rect" overrides>}.
 // Object references in fields are slash paths from the template root ("" none, "." the root).

@@ -15,6 +15,7 @@
 #include "platform/Resources.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
+#include "platform/WorldView.h"
 
 namespace {
 
@@ -272,17 +273,21 @@ void SdlRenderer::DrawWorld(World& world) {
     if (!SDL_IntersectRect(&vp, &screenClip_, &view)) return;
     SetClip(view);
     FillRect(view, cam->background, 1);
+    DrawLayers({cam->viewport, cam->cellSize, cam->center, {}}, view, tiles_, sprites_, 1);
+}
 
+void SdlRenderer::DrawLayers(const Mapping& m, const SDL_Rect& view, const std::vector<Ordered>& tiles, const std::vector<Ordered>& sprites,
+                             float alphaScale) {
     auto cellRect = [&](float left, float top, float right, float bottom) {
-        Vec2 a = cam->WorldToScreen({left, top, 0}), b = cam->WorldToScreen({right, bottom, 0});
+        Vec2 a = m.ToScreen({left, top, 0}), b = m.ToScreen({right, bottom, 0});
         return ToPixels({a.x, a.y, b.x - a.x, b.y - a.y});
     };
-    for (const Ordered& o : tiles_) {
+    for (const Ordered& o : tiles) {
         auto* layer = static_cast<TileLayer*>(o.item);
         if (layer->hidden) continue;
         const auto& pics = layer->Loaded();
         Vec3 p = layer->gameObject()->Position();
-        float alpha = layer->gameObject()->WorldAlpha();
+        float alpha = layer->gameObject()->WorldAlpha() * alphaScale;
         if (alpha <= 0) continue;
         for (int y = 0; y < layer->height; ++y)
             for (int x = 0; x < layer->width; ++x) {
@@ -294,22 +299,52 @@ void SdlRenderer::DrawWorld(World& world) {
                 DrawPicture(pics[static_cast<size_t>(v - 1)], 0, false, false, nullptr, dst, Color{}, alpha);
             }
     }
-    for (const Ordered& o : sprites_) {
+    for (const Ordered& o : sprites) {
         auto* sr = static_cast<SpriteRenderer*>(o.item);
         if (!sr->picture.asset || sr->picture.asset->FrameCount() == 0) continue;
         GameObject& obj = *sr->gameObject();
-        float alpha = obj.WorldAlpha();
+        float alpha = obj.WorldAlpha() * alphaScale;
         if (alpha <= 0) continue;
         Vec3 pos = obj.Position(), sc = obj.WorldScale();
-        float w = sr->size.x * std::fabs(sc.x) * cam->cellSize, h = sr->size.y * std::fabs(sc.y) * cam->cellSize;
-        Vec2 c = cam->WorldToScreen(pos);
+        float w = sr->size.x * std::fabs(sc.x) * m.cellSize, h = sr->size.y * std::fabs(sc.y) * m.cellSize;
+        Vec2 c = m.ToScreen(pos);
         SDL_Rect dst = ToPixels({c.x - w * 0.5f, c.y - h * 0.5f, w, h}), seen;
         if (!SDL_IntersectRect(&dst, &view, &seen)) continue;
-        const Material* m = sr->material.get();
-        bool flash = m && m->mode == Material::Mode::Flash;
-        Color tint = flash ? Color{m->tint.r, m->tint.g, m->tint.b, m->tint.a * sr->color.a} : sr->color;
+        const Material* mat = sr->material.get();
+        bool flash = mat && mat->mode == Material::Mode::Flash;
+        Color tint = flash ? Color{mat->tint.r, mat->tint.g, mat->tint.b, mat->tint.a * sr->color.a} : sr->color;
         DrawPicture(sr->picture.asset, sr->frame, flash, sc.x < 0, nullptr, dst, tint, alpha, -obj.WorldRotation(), sc.y < 0);
     }
+}
+
+void SdlRenderer::CollectInto(GameObject& obj, std::vector<Ordered>& tiles, std::vector<Ordered>& sprites) {
+    for (size_t i = 0; i < obj.BehaviourCount(); ++i) {
+        Behaviour* b = obj.BehaviourAt(i);
+        if (!b->enabled() || b->IsDestroyed()) continue;
+        if (auto* t = dynamic_cast<TileLayer*>(b)) tiles.push_back({t, t->order, seq_++});
+        else if (auto* s = dynamic_cast<SpriteRenderer*>(b)) sprites.push_back({s, s->order, seq_++});
+    }
+    for (size_t i = 0; i < obj.ChildCount(); ++i)
+        if (GameObject* c = obj.Child(i); c->activeInHierarchy()) CollectInto(*c, tiles, sprites);
+}
+
+// A world subtree drawn into a widget's rect; the subtree's own alpha and the widget's multiply.
+void SdlRenderer::DrawWorldView(WorldView& wv, const UiGeom& geom, float alpha, const SDL_Rect& clip) {
+    RectF rect = geom.Screen();
+    SDL_Rect self = ToPixels(rect), view;
+    if (!SDL_IntersectRect(&self, &clip, &view)) return;
+    FillRect(view, wv.background, alpha);
+    GameObject* target = wv.target.get();
+    if (!target || !target->activeInHierarchy()) return;
+    viewTiles_.clear();
+    viewSprites_.clear();
+    CollectInto(*target, viewTiles_, viewSprites_);
+    auto byOrder = [](const Ordered& a, const Ordered& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; };
+    std::sort(viewTiles_.begin(), viewTiles_.end(), byOrder);
+    std::sort(viewSprites_.begin(), viewSprites_.end(), byOrder);
+    SetClip(view);
+    DrawLayers({rect, wv.CellSize(rect), wv.center, target->Position()}, view, viewTiles_, viewSprites_, alpha);
+    SetClip(clip);
 }
 
 void SdlRenderer::DrawNode(GameObject& obj, const UiGeom& geomIn, float alpha, const SDL_Rect& clip) {
@@ -335,6 +370,7 @@ void SdlRenderer::DrawNode(GameObject& obj, const UiGeom& geomIn, float alpha, c
         if (!b->enabled() || b->IsDestroyed()) continue;
         if (auto* img = dynamic_cast<Image*>(b)) DrawImage(*img, obj, geom, alpha);
         else if (auto* txt = dynamic_cast<Text*>(b)) DrawText(*txt, geom, alpha);
+        else if (auto* wv = dynamic_cast<WorldView*>(b)) DrawWorldView(*wv, geom, alpha, clip);
     }
     if (obj.ChildCount() == 0) return;
     if (layout) layout->Apply();

@@ -25,6 +25,7 @@ class Image;
 class Canvas;
 class SpriteRenderer;
 class TileLayer;
+class WorldView;
 
 class SdlRenderer final : public Renderer {
 public:
@@ -105,12 +106,29 @@ private:
         uint64_t lastUsed = 0;
     };
 
+    // World units to the reference screen: a camera, or a world view widget's rect.
+    struct Mapping {
+        RectF viewport;
+        float cellSize = 64;
+        Vec2 center;
+        Vec3 origin;
+        Vec2 ToScreen(Vec3 w) const {
+            Vec2 c = viewport.Center();
+            return {c.x + (w.x - origin.x - center.x) * cellSize, c.y - (w.y - origin.y - center.y) * cellSize};
+        }
+    };
+
     SdlRenderer() = default;
     OutputXf ComputeOutput() const;
     SDL_Rect ToPixels(const RectF& ref) const;
     void SetClip(const SDL_Rect& r);
     void Collect(GameObject& obj);
     void DrawWorld(World& world);
+    // Tile layers, then sprites, each list in order, through `m`, clipped to `view`.
+    void DrawLayers(const Mapping& m, const SDL_Rect& view, const std::vector<Ordered>& tiles, const std::vector<Ordered>& sprites,
+                    float alphaScale);
+    void DrawWorldView(WorldView& wv, const UiGeom& geom, float alpha, const SDL_Rect& clip);
+    void CollectInto(GameObject& obj, std::vector<Ordered>& tiles, std::vector<Ordered>& sprites);
     void DrawNode(GameObject& obj, const UiGeom& geom, float alpha, const SDL_Rect& clip);
     void DrawImage(Image& img, GameObject& obj, const UiGeom& geom, float alpha);
     void DrawShape(Image& img, const UiGeom& geom, const RectF& screen, Color tint, float alpha, float fill);
@@ -143,6 +161,7 @@ private:
     Stats counts_;
 
     std::vector<Ordered> tiles_, sprites_, canvases_;
+    std::vector<Ordered> viewTiles_, viewSprites_;  // scratch of the world view widgets
     size_t seq_ = 0;
     std::unordered_map<const Picture*, PictureEntry> pictures_;
     std::unordered_map<ShapeKey, ShapeEntry, ShapeKeyHash> shapes_;

@@ -5,6 +5,7 @@
 // the map's properties set their fields (roomId, mapW, mapH, upDoor, downDoor, ...), every tile
 // layer becomes a child with a TileLayer and every object layer a group child holding one nested
 // template per object ("Templates/" + the object's class) at its cell, its properties as fields.
+// A last child "Obstacle" carries the floor's grid service bound to the tile layers.
 #include "platform/TiledMap.h"
 
 #include <cmath>
@@ -167,6 +168,12 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
         }
         if (present && !props.contains(g)) props[g] = g;
     }
+    // The grid service sits on a child of the floor's root, bound to the three tile layers.
+    json grid = {{"type", "ObstacleManager"}, {"isDes", false}, {"mapW", props["mapW"]}, {"mapH", props["mapH"]}};
+    for (const char* layer : {"wallTile", "groundTile", "flyTile"})
+        for (const json& c : children)
+            if (c.value("name", std::string()) == layer && c.contains("components")) grid[layer] = layer;
+    children.push_back({{"name", "Obstacle"}, {"components", json::array({grid})}});
     json root = {{"template", base}, {"name", "Lv" + std::to_string(roomId)}, {"fields", props}, {"children", children}};
     return root;
 }

@@ -66,7 +66,9 @@ void ChooseLvBlack::CalculateTimer(float dt) {
 
 void ChooseLvBlack::LoadLevel() {
     GameManager* gm = GameManager::Instance();
-    if (Player* p = gm->player.get()) p->gameObject()->SetActive(false);
+    // A floor that cannot be built is refused by CreateLv; the hero then stays where he is.
+    bool leaving = roomId == -1 || gm->HasLv(roomId);
+    if (Player* p = gm->player.get(); p && leaving) p->gameObject()->SetActive(false);
     if (roomId == -1) {
         gm->UnlockLv();
         PanelManager::Close<SettingPanel>();

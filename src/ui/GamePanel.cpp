@@ -6,6 +6,7 @@
 #include "flow/GameManager.h"
 #include "platform/Registry.h"
 #include "platform/Widgets.h"
+#include "floors/StairPanel.h"
 #include "ui/SettingPanel.h"
 
 REGISTER_BEHAVIOUR(GamePanel);
@@ -15,12 +16,14 @@ void GamePanel::OnInit() {
     EventManager::Subscribe<&GamePanel::UpdateBaseInfo>(this);
     EventManager::Subscribe<&GamePanel::UpdateLvInfo>(this);
     EventManager::Subscribe<&GamePanel::UpdateItemData>(this);
+    EventManager::Subscribe<&GamePanel::UpdateItemNum>(this);
 }
 
 void GamePanel::OnClose() {
     EventManager::Unsubscribe<&GamePanel::UpdateBaseInfo>(this);
     EventManager::Unsubscribe<&GamePanel::UpdateLvInfo>(this);
     EventManager::Unsubscribe<&GamePanel::UpdateItemData>(this);
+    EventManager::Unsubscribe<&GamePanel::UpdateItemNum>(this);
 }
 
 void GamePanel::SeekUI() {
@@ -36,6 +39,8 @@ void GamePanel::SeekUI() {
     itemDes = SeekText("RPanel/ItemInfo/Des/Viewport/Content/Name");
     itemIcon = SeekImage("RPanel/ItemInfo/Icon");
     itemName = SeekText("RPanel/ItemInfo/Name");
+    stairWatchButton = SeekButton("RPanel/StairWatch/Image");
+    if (stairWatchButton) stairWatchButton->AddListener([this] { StairWatchButton(); });
     GameManager* gm = GameManager::Instance();
     gm->ChangeItemBomb(0);
     gm->ChangeItemTransfer(0);
@@ -75,5 +80,14 @@ void GamePanel::UpdateItemData(GameItemInfo& msg) {
 
 void GamePanel::SettingButton() {
     PanelManager::Open<SettingPanel>({false});
+    PlayClick();
+}
+
+void GamePanel::UpdateItemNum(UIItemNumMsg& msg) {
+    if (msg.type == UIItemType::Stair && stairWatchButton) stairWatchButton->gameObject()->parent()->SetActive(msg.num > 0);
+}
+
+void GamePanel::StairWatchButton() {
+    PanelManager::Open<StairPanel>({});
     PlayClick();
 }

@@ -20,6 +20,8 @@ public:
     Image* itemIcon = nullptr;
     Text* itemName = nullptr;
     Button* settingButton = nullptr;
+    // Opens the stairs panel while the hero owns the floor watch; the tool bar takes this over.
+    Button* stairWatchButton = nullptr;
 
     void OnInit() override;
     void OnClose() override;
@@ -28,4 +30,6 @@ public:
     void UpdateLvInfo(GameLvInfoMsg& msg);
     void UpdateItemData(GameItemInfo& msg);
     void SettingButton();
+    void UpdateItemNum(UIItemNumMsg& msg);
+    void StairWatchButton();
 };

@@ -47,9 +47,12 @@ TEST_F(EnterGameE2eTest, EnterFromTheMenuDarkensBuildsFloorOneAndOpensTheHud) {
     EXPECT_EQ(dark["canSceneClick"], false);
 
     json played = r.Dump(2);
-    EXPECT_EQ(played["panels"], json::array({"GamePanel"})) << "menu and save panel closed, transition gone";
+    EXPECT_EQ(played["panels"], json::array({"SayPanel", "GamePanel"}))
+        << "menu and save panel closed, transition gone, the companion's greeting of a new game shown";
+    EXPECT_EQ(played["dialog"], (json{{"name", "龙宝"}, {"text", "嘿！终于来人了"}}));
     EXPECT_EQ(played["floor"], 1);
     EXPECT_EQ(played["hero"]["active"], true);
+    // The entry's own unblocking outweighs the greeting's block; the dialogue's cover takes the taps.
     EXPECT_EQ(played["canSceneClick"], true);
     EXPECT_EQ(played["sceneClickNum"], 0);
     EXPECT_EQ(played["music"]["clip"], "sceneBgm");
@@ -67,7 +70,7 @@ TEST_F(EnterGameE2eTest, EnterFromTheMenuDarkensBuildsFloorOneAndOpensTheHud) {
 
 TEST_F(EnterGameE2eTest, TheHudShowsTheLoadedGameInTheRightWidgets) {
     Put("Data1/MainData", R"({"quitLv":1,"hp":5,"attack":6,"armor":7,"redKey":1,"yellowKey":2,"blueKey":3,)"
-                          R"("coin":44,"playerName":"阿飞","bombNum":3,"flyNum":2,"isFirstBomb":true})");
+                          R"("coin":44,"playerName":"阿飞","bombNum":3,"flyNum":2,"isFirstBomb":true,"isNew":false})");
     RunResult r = Script(Then(InGame(), {Dump(), Read("GamePanel/LPanel/Hp/Text"), Read("GamePanel/LPanel/Attack/Text"),
                                          Read("GamePanel/LPanel/Armor/Text"), Read("GamePanel/LPanel/RedKey/Text"),
                                          Read("GamePanel/LPanel/YellowKey/Text"), Read("GamePanel/LPanel/BlueKey/Text"),
@@ -126,8 +129,8 @@ TEST_F(EnterGameE2eTest, LoadingAnotherSlotDuringPlayLeavesThatSlotsFilesAlone) 
 }
 
 TEST_F(EnterGameE2eTest, LoadingAnotherSlotDuringPlayEntersItWithoutChangingTheMusic) {
-    Put("Data1/MainData", R"({"coin":1,"hp":110,"attack":10,"armor":10,"quitLv":1})");
-    Put("Data2/MainData", R"({"coin":2,"hp":120,"attack":10,"armor":10,"quitLv":2})");
+    Put("Data1/MainData", R"({"coin":1,"hp":110,"attack":10,"armor":10,"quitLv":1,"isNew":false})");
+    Put("Data2/MainData", R"({"coin":2,"hp":120,"attack":10,"armor":10,"quitLv":2,"isNew":false})");
     RunResult r = Script(Then(InGame(), {Click("GamePanel/RPanel/Save/Image"), Click("GameSavePanel/Content/Get/Image"),
                                          Click(Row(2, "Get/Image")), Dump(), Wait(1.5), Dump(), Read("GamePanel/Stair/Text"),
                                          Read("GamePanel/LPanel/Hp/Text")}),
@@ -136,7 +139,8 @@ TEST_F(EnterGameE2eTest, LoadingAnotherSlotDuringPlayEntersItWithoutChangingTheM
     EXPECT_EQ(r.Dump(0)["dataNum"], 2);
     EXPECT_EQ(r.Dump(0)["music"]["clip"], "sceneBgm");
     json d = r.Dump(1);
-    EXPECT_EQ(d["panels"], json::array({"GamePanel"}));
+    EXPECT_EQ(d["panels"], json::array({"SayPanel", "GamePanel"})) << "floor 2's first-visit hint, nothing of slot 1";
+    EXPECT_EQ(d["dialog"]["text"], "勇者敌人，打开敌人信息，敌人身上出现的数字，就是敌人对你造成的总伤害");
     EXPECT_EQ(d["floor"], 2);
     EXPECT_EQ(d["hero"]["hp"], 120);
     EXPECT_EQ(d["canSceneClick"], true);

@@ -250,7 +250,8 @@ TEST_F(SaveSlotsE2eTest, DeletingTheLastSlotIsRefusedWithoutAClick) {
 }
 
 TEST_F(SaveSlotsE2eTest, OverDuringPlayCopiesTheJustSavedGameAndKeepsTheTargetsOtherFiles) {
-    Put("Data1/MainData", Record(5));
+    // A game already under way: no greeting dialogue stands between the HUD and the save panel.
+    Put("Data1/MainData", R"({"coin":5,"hp":110,"attack":10,"armor":10,"quitLv":1,"isNew":false})");
     Put("Data2/MainData", Record(99));
     Put("Data2/Room1", "stale");
     Put("Data2/Room7", R"({"keep":1})");

@@ -146,7 +146,7 @@ TEST_F(SettingsE2eTest, ClosingTheSettingsFromTheMenuSavesTheChangedSettings) {
 }
 
 TEST_F(SettingsE2eTest, ReturnToTheMenuSavesLeavesTheFloorClosesTheHudAndPlaysTheMenuMusic) {
-    Put("Data1/MainData", R"({"hp":110,"attack":10,"armor":10,"coin":3})");
+    Put("Data1/MainData", R"({"hp":110,"attack":10,"armor":10,"coin":3,"isNew":false})");
     RunResult r = Script(Then(InGame(), {Click("GamePanel/RPanel/Setting/Image"), Click("SettingPanel/ReMain"), Dump(),
                                          Wait(1.0), Dump()}));
     ASSERT_EQ(r.status, 0) << r.err;

@@ -81,6 +81,19 @@ TEST(PixelArtContent, TheGameFindsEveryPictureItNamesAtItsSize) {
         {"IconCoin", 32, 1, Sprite},     {"IconRedKey", 32, 1, Sprite},   {"IconYellowKey", 32, 1, Sprite},
         {"IconBlueKey", 32, 1, Sprite},  {"IconFloor", 32, 1, Sprite},    {"IconSetting", 32, 1, Sprite},
         {"IconSave", 32, 1, Sprite},     {"IconMusic", 32, 1, Sprite},    {"IconSound", 32, 1, Sprite},
+        {"DoorYellow", 64, 1, Opaque},   {"DoorBlue", 64, 1, Opaque},     {"DoorRed", 64, 1, Opaque},
+        {"FalseWall", 64, 1, Opaque},    {"StairAward", 64, 1, Opaque},   {"Entrance", 64, 1, Opaque},
+        {"KeyYellow", 64, 1, Sprite},    {"KeyBlue", 64, 1, Sprite},      {"KeyRed", 64, 1, Sprite},
+        {"GemAttack", 64, 1, Sprite},    {"GemArmor", 64, 1, Sprite},     {"PotionSmall", 64, 1, Sprite},
+        {"PotionBig", 64, 1, Sprite},    {"Coin", 64, 1, Sprite},         {"ToolMonster", 64, 1, Sprite},
+        {"ToolStair", 64, 1, Sprite},    {"ToolFly", 64, 1, Sprite},      {"ToolMaxSpeed", 64, 1, Sprite},
+        {"ToolDoubleCoin", 64, 1, Sprite}, {"ToolYZXZ", 64, 1, Sprite},   {"ToolMagicSword", 64, 1, Sprite},
+        {"ToolMagicShield", 64, 1, Sprite}, {"ToolBollte", 64, 1, Sprite}, {"ToolBomb", 64, 1, Sprite},
+        {"ToolTransfer", 64, 1, Sprite}, {"HeroWalk", 64, 4, Sprite},     {"RunTip", 64, 1, Sprite},
+        {"CellCursor", 64, 1, Sprite},   {"DoorEff", 64, 4, Sprite},      {"AwardEff", 64, 4, Sprite},
+        {"Lock", 32, 1, Sprite},         {"IconShop1", 32, 1, Sprite},    {"IconShop2", 32, 1, Sprite},
+        {"IconBuyKey", 32, 1, Sprite},   {"IconSellKey", 32, 1, Sprite},  {"IconShieldShop", 32, 1, Sprite},
+        {"IconSwordShop", 32, 1, Sprite},
     };
     for (const Want& w : wants) {
         SCOPED_TRACE(w.name);
@@ -106,6 +119,21 @@ TEST(PixelArtContent, TheGameFindsEveryPictureItNamesAtItsSize) {
             EXPECT_TRUE(differ) << "animation frames are identical";
         }
     }
+}
+
+// A false wall must pass for the wall at a glance, yet differ somewhere for the sharp-eyed.
+TEST(PixelArtContent, TheFalseWallDiffersFromTheWallInAFewPixelsOnly) {
+    auto wall = Frames(ReadFile(ArtDir() / "Wall.txt"));
+    auto fake = Frames(ReadFile(ArtDir() / "FalseWall.txt"));
+    ASSERT_FALSE(wall.empty());
+    ASSERT_FALSE(fake.empty());
+    ASSERT_EQ(wall[0]->w, fake[0]->w);
+    ASSERT_EQ(wall[0]->h, fake[0]->h);
+    int differ = 0;
+    for (int y = 0; y < wall[0]->h; ++y)
+        for (int x = 0; x < wall[0]->w; ++x) differ += PixelAt(wall[0].get(), x, y) != PixelAt(fake[0].get(), x, y);
+    EXPECT_GT(differ, 0);
+    EXPECT_LT(differ, wall[0]->w * wall[0]->h / 20);
 }
 
 TEST(PixelArt, EachCharacterBecomesItsPaletteColour) {

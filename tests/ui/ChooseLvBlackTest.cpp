@@ -83,6 +83,8 @@ TEST_F(ScreenChooseLvBlackTest, EnteringDarkensSwapsTheFloorWhileDarkAndBrighten
 }
 
 TEST_F(ScreenChooseLvBlackTest, ReturningToTheMenuLeavesTheFloorAndOpensTheMenuWhileDark) {
+    // A game under way, so that no greeting dialogue is open when the menu is asked for.
+    Put("Data1/MainData", R"({"isNew":false})");
     Start();
     Steps({Frames(1), Click("MainPanel/Start"), Click("GameSavePanel/Content/Enter/Image"), Wait(1.0),
            Click("GamePanel/RPanel/Setting/Image"), Click("SettingPanel/ReMain")});

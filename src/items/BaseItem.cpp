@@ -1,0 +1,87 @@
+// Pickups: the effect table, the treasure rule, the record and grid updates.
+#include "items/BaseItem.h"
+
+#include "core/AudManager.h"
+#include "core/NormalAudManager.h"
+#include "floors/AStarType.h"
+#include "floors/SceneManager.h"
+#include "flow/GameManager.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Registry.h"
+
+REGISTER_BEHAVIOUR(BaseItem);
+
+void BaseItem::VisitFields(FieldVisitor& v) {
+    int32_t t = static_cast<int32_t>(type);
+    v.Field("type", t);
+    type = static_cast<ItemType>(t);
+    v.Field("value", value);
+    v.Field("color", color);
+    v.Field("isFlyArea", isFlyArea);
+}
+
+void BaseItem::Start() {
+    if (GameManager::Instance()->isApk)
+        if (GameObject* ps = gameObject()->Find("Particle System")) ps->SetActive(false);
+}
+
+void BaseItem::OnTriggerEnter(Collider& other) {
+    if (!other.gameObject()->GetComponent<Player>()) return;
+    // Two contacts in one step (or one after it was taken) must not collect it twice.
+    if (!gameObject()->activeInHierarchy()) return;
+    Collect();
+}
+
+void BaseItem::ApplyEffect() {
+    GameManager* gm = GameManager::Instance();
+    switch (type) {
+        case ItemType::Key: gm->AddKey(color, value); break;
+        case ItemType::Coin: gm->ChangeCoin(value); break;
+        case ItemType::Damage: gm->ChangeAttack(value); break;
+        case ItemType::Armor: gm->ChangeArmor(value); break;
+        case ItemType::Hp:
+            if (Player* p = gm->player.get()) p->ChangeHp(gm->data.bollteNum > 0 ? 2 * value : value);
+            break;
+        case ItemType::Monster: gm->ChangeItemMonsterNum(value); break;
+        case ItemType::Transfer: gm->ChangeItemTransfer(value); break;
+        case ItemType::Stair: gm->ChangeItemStair(value); break;
+        case ItemType::Bomb: gm->ChangeItemBomb(value); break;
+        case ItemType::Fly: gm->ChangeItemFly(value); break;
+        case ItemType::MaxSpeed: gm->ChangeItemMaxSpeed(value); break;
+        case ItemType::DoubleCoin: gm->ChangeItemDoubleCoin(value); break;
+        case ItemType::YZXZ: gm->ChangeItemYZXZNum(value); break;
+        case ItemType::MagicSword: gm->ChangeItemMagicSwordNum(value); break;
+        case ItemType::MagicShield: gm->ChangeItemMagicShieldNum(value); break;
+        case ItemType::Bollte: gm->ChangeItemBollteNum(value); break;
+    }
+}
+
+void BaseItem::Collect() {
+    ApplyEffect();
+    if (IsTreasure(type)) AllHide();
+    SceneDataSetting* d = SceneManager::CurrentData();
+    GameObject* self = gameObject();
+    if (d && self->parent() == d->itemParent.get()) {
+        size_t i = static_cast<size_t>(self->SiblingIndex());
+        if (i < d->data.itemData.size()) d->data.itemData[i] = false;
+    }
+    self->SetActive(false);
+    if (SceneManager::Exists()) SceneManager::Instance()->SetAStar(self, isFlyArea ? AStarType::Fly : AStarType::Run, 0);
+    AudManager::Instance()->PlayAud(NormalAudManager::Instance()->getAwardClip.asset, 1);
+}
+
+void BaseItem::AllHide() {
+    GameManager* gm = GameManager::Instance();
+    SceneDataSetting* d = SceneManager::CurrentData();
+    if (GameObject* items = d ? d->itemParent.get() : nullptr)
+        for (size_t i = 0; i < items->ChildCount(); ++i) {
+            GameObject* c = items->Child(i);
+            if (!c->activeSelf()) continue;
+            gm->CreateEff(gm->awardDesEff.asset, c->Position());
+            c->SetActive(false);
+        }
+    gm->data.has61Item = true;
+    if (SceneManager::Exists())
+        if (GameObject* down = SceneManager::Instance()->downDoor.get()) down->SetActive(true);
+}
