@@ -13,6 +13,8 @@ public:
     void Awake() override;
     // Advances the play-time clock.
     void Update(float dt) override;
+    // The play time only adds up frame times; it never needs a frame of its own.
+    double WakeAfter() const override { return kNever; }
     // Floor set-up: hero at the arrival staircase, floor reached, HUD messages, one-time dialogues.
     void Init();
     // The current floor's state, or null while no floor exists (never creates a service).

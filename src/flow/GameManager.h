@@ -51,6 +51,8 @@ public:
     void Start() override;
     // Pumps the message bus once.
     void Update(float dt) override;
+    // At once while the bus holds messages to deliver; kNever otherwise.
+    double WakeAfter() const override;
 
     void Load() override;
     void Save() override;
