@@ -16,8 +16,8 @@ Letterbox Letterbox::Fit(int w, int h) {
 
 Vec2 Letterbox::ToReference(float px, float py) const { return {(px - offsetX) / scale, (py - offsetY) / scale}; }
 
-Vec2 Letterbox::PointerToReference(float wx, float wy, int winW, int winH, int outW, int outH) {
+Vec2 Letterbox::PointerToReference(int wx, int wy, int winW, int winH, int outW, int outH) {
     float kx = winW > 0 && outW > 0 ? static_cast<float>(outW) / static_cast<float>(winW) : 1;
     float ky = winH > 0 && outH > 0 ? static_cast<float>(outH) / static_cast<float>(winH) : 1;
-    return Fit(outW, outH).ToReference(wx * kx, wy * ky);
+    return Fit(outW, outH).ToReference((static_cast<float>(wx) + 0.5f) * kx, (static_cast<float>(wy) + 0.5f) * ky);
 }

@@ -12,7 +12,8 @@ public:
     static Letterbox Fit(int w, int h);
     // An output pixel position -> the reference screen point under it.
     Vec2 ToReference(float px, float py) const;
-    // A pointer position in window coordinates -> the reference screen point, for a window of
-    // winW x winH whose drawable is outW x outH pixels (they differ on high-density displays).
-    static Vec2 PointerToReference(float wx, float wy, int winW, int winH, int outW, int outH);
+    // The window pixel under a pointer -> the reference screen point at that pixel's centre (so
+    // the pixel just inside an edge maps inside it), for a window of winW x winH whose drawable
+    // is outW x outH pixels (they differ on high-density displays).
+    static Vec2 PointerToReference(int wx, int wy, int winW, int winH, int outW, int outH);
 };

@@ -35,7 +35,7 @@ public:
     virtual void Present() = 0;
     // Writes the last drawn frame as PNG.
     virtual bool SavePng(const std::string& file, std::string& error) = 0;
-    // Pointer position (window coordinates; output pixels offscreen) -> reference screen point.
+    // Pointer pixel (window coordinates; output pixels offscreen) -> reference screen point at its centre.
     virtual Vec2 ToReference(int px, int py) const = 0;
     virtual bool IsWindow() const = 0;
     virtual SDL_Window* Window() const = 0;

@@ -187,7 +187,7 @@ Vec2 SdlRenderer::ToReference(int px, int py) const {
     OutputXf o = ComputeOutput();
     int ww = o.w, wh = o.h;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-    return Letterbox::PointerToReference(static_cast<float>(px), static_cast<float>(py), ww, wh, o.w, o.h);
+    return Letterbox::PointerToReference(px, py, ww, wh, o.w, o.h);
 }
 
 // Edges are rounded, not sizes, so rectangles that touch in the reference screen still touch.
