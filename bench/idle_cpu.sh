@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# CPU share of the game idling in a window under Xvfb: at the main menu and on floor 1.
-# usage: bench/idle_cpu.sh [TOWER_EXE] [SECONDS]   (needs Debian's xvfb and xdotool)
+# CPU share of the game idling in a window under Xvfb: at the main menu and on floor 1 (reached
+# by clicking 开始游戏, then 进入游戏, with a fresh data directory).
+# usage: bench/idle_cpu.sh [TOWER_EXE] [SECONDS]   (needs Debian's xvfb and xdotool; with x11-apps'
+# xwd it also checks that the clicks left the menu)
 # Prints one line per renderer and place: "<driver> <place> <percent of one core>".
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,6 +40,16 @@ measure() {
 click() {
     xdotool mousemove --sync "$1" "$2" click 1
 }
+# The colour of the screen pixel at $1,$2 as RRGGBB (empty without xwd).
+pixel() {
+    command -v xwd >/dev/null || return 0
+    xwd -root -silent | python3 -c '
+import struct, sys
+d = sys.stdin.buffer.read()
+h = struct.unpack(">25I", d[:100])
+i = h[0] + h[19] * 12 + int(sys.argv[2]) * h[12] + int(sys.argv[1]) * 4
+print("%02x%02x%02x" % (d[i + 2], d[i + 1], d[i]))' "$1" "$2"
+}
 
 for driver in software opengl; do
     rm -rf "$work/data"
@@ -52,12 +64,14 @@ for driver in software opengl; do
     # The pointer rests outside the window's buttons while measuring.
     xdotool mousemove --sync 20 700
     echo "$driver menu $(measure "$game")"
+    menu=$(pixel 640 440)
     click 640 440   # 开始游戏
     sleep 1
     click 793 56    # 进入游戏
     sleep 2
     xdotool mousemove --sync 20 700
     sleep 1
+    if [ -n "$menu" ] && [ "$(pixel 640 440)" = "$menu" ]; then echo "$driver: the clicks did not reach the floor" >&2; fi
     echo "$driver floor $(measure "$game")"
     kill "$game"
     wait "$game" 2>/dev/null || true
