@@ -94,9 +94,7 @@ double WindowHost::IdleFor(double wake, int quietFrames, double frameTime) {
     return std::min(wake, kMaxIdle);
 }
 
-double WindowHost::StepTime(double elapsed, double planned) {
-    return std::clamp(elapsed, 0.0, std::max(0.1, planned + 0.1));
-}
+double WindowHost::StepTime(double elapsed, double planned) { return std::clamp(elapsed, 0.0, std::max(0.1, planned + 0.1)); }
 
 int WindowHost::Run() {
     World& w = game_.world();

@@ -5,7 +5,7 @@
 
 class Letterbox {
 public:
-    float scale = 1;               // output pixels per reference pixel
+    float scale = 1;                 // output pixels per reference pixel
     float offsetX = 0, offsetY = 0;  // output pixel of the reference screen's top left corner
 
     // The fit into an output of w x h pixels (sizes below 1 count as 1).

@@ -15,7 +15,7 @@ class MapCursor : public Behaviour {
     TOWER_BEHAVIOUR(MapCursor)
 public:
     using Cell = std::array<int32_t, 2>;  // x, y
-    ObjectRef mark;  // the outline: placed on the cell, shown and hidden
+    ObjectRef mark;                       // the outline: placed on the cell, shown and hidden
 
     void VisitFields(FieldVisitor& v) override;
     void Update(float dt) override;

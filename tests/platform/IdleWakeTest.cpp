@@ -1,8 +1,7 @@
 // When the world needs its next frame with no input (World::NextWake): what keeps it awake
 // (starts, routines, per-frame steps, contacts) and what lets a window sleep.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "platform/Collider.h"
 #include "platform/GameObject.h"

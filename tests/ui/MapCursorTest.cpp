@@ -1,11 +1,10 @@
 // The hover outline on the map: the cell under a mouse, only while a floor is played and a tap
 // there would reach the map; driven through the script runner's hover step and the dump.
-#include "ui/MapCursor.h"
-
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Picture.h"
 #include "platform/SpriteRenderer.h"
+#include "ui/MapCursor.h"
 #include "ui/UiFixture.h"
 
 namespace uitest {
@@ -51,8 +50,8 @@ TEST_F(MapCursorTest, FollowsAMouseOverTheMapOfAFloor) {
     Steps({Click("MainPanel/Start"), Click("GameSavePanel/Content/Enter/Image"), Hover(400, 300), ExpectCursor(nullptr)});
     Steps({Wait(1.0), ExpectCursor({2, 6})});  // the transition is over: the mouse that waited there shows its cell
     Steps({Hover(700, 400), ExpectCursor({6, 4}), Hover(1023.5f, 703.5f), ExpectCursor({11, 0})});
-    Steps({Hover(100, 300), ExpectCursor(nullptr)});   // over the status panel
-    Steps({Hover(640, 30), ExpectCursor(nullptr)});    // the floor title above the map
+    Steps({Hover(100, 300), ExpectCursor(nullptr)});  // over the status panel
+    Steps({Hover(640, 30), ExpectCursor(nullptr)});   // the floor title above the map
     Steps({Hover(300, 100), ExpectCursor({0, 9}), Leave(), ExpectCursor(nullptr)});
 
     // What it draws: the outline picture on the cell, above the floor.
