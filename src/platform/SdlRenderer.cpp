@@ -201,8 +201,8 @@ SDL_Rect SdlRenderer::ToPixels(const RectF& r) const {
 
 bool SdlRenderer::Cmd::operator==(const Cmd& o) const {
     auto same = [](const SDL_Rect& p, const SDL_Rect& q) { return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h; };
-    return kind == o.kind && r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend && smooth == o.smooth &&
-           hasSrc == o.hasSrc && flipV == o.flipV && texture == o.texture && same(src, o.src) && same(dst, o.dst) && angle == o.angle;
+    return kind == o.kind && r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend && smooth == o.smooth && hasSrc == o.hasSrc &&
+           flipV == o.flipV && texture == o.texture && same(src, o.src) && same(dst, o.dst) && angle == o.angle;
 }
 
 void SdlRenderer::SetClip(const SDL_Rect& r) {
@@ -277,7 +277,8 @@ void SdlRenderer::Replay() const {
                 SDL_SetTextureAlphaMod(c.texture, c.a);
                 SDL_SetTextureBlendMode(c.texture, c.blend);
                 SDL_SetTextureScaleMode(c.texture, c.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-                if (c.angle == 0 && !c.flipV) SDL_RenderCopy(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
+                if (c.angle == 0 && !c.flipV)
+                    SDL_RenderCopy(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
                 else  // rare; copies in software
                     SDL_RenderCopyEx(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, nullptr,
                                      c.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);

@@ -114,15 +114,17 @@ TEST_F(AnimatorTest, WakesTheWindowOnlyWhileAClipMoves) {
         float played;  // seconds played in that state
         bool awake;
     } cases[] = {
-        {nullptr, 0, false},  {nullptr, 5, false}, {"Ease", 0, true}, {"Ease", 0.29f, true}, {"Ease", 0.31f, false},
+        {nullptr, 0, false},  {nullptr, 5, false},   {"Ease", 0, true},    {"Ease", 0.29f, true}, {"Ease", 0.31f, false},
         {"Keys", 0.4f, true}, {"Keys", 0.6f, false}, {"Hand", 0.1f, true}, {"Spin", 3, true},
     };
     for (const Case& c : cases) {
         if (c.trigger) a->SetTrigger(c.trigger);
         if (c.played > 0) a->Update(c.played);
         std::string ctx = std::string(c.trigger ? c.trigger : "Still") + " after " + std::to_string(c.played) + " s";
-        if (c.awake) EXPECT_EQ(a->WakeAfter(), 0) << ctx;
-        else EXPECT_EQ(a->WakeAfter(), Behaviour::kNever) << ctx;
+        if (c.awake)
+            EXPECT_EQ(a->WakeAfter(), 0) << ctx;
+        else
+            EXPECT_EQ(a->WakeAfter(), Behaviour::kNever) << ctx;
     }
     a->SetTrigger("Ease");
     a->Update(1);

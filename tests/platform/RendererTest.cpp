@@ -384,10 +384,16 @@ TEST(Renderer, DrawsOnlyFramesThatDiffer) {
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"moved a pixel", [&] { box->gameObject()->rect->pos = {101, 100}; }},
+        {"moved a pixel",
+         [&] {
+             box->gameObject()->rect->pos = {101, 100};
+         }},
         {"recoloured", [&] { box->color = Rgb(kBlue); }},
         {"faded", [&] { box->gameObject()->alpha = 0.5f; }},
-        {"resized", [&] { box->gameObject()->rect->size = {60, 50}; }},
+        {"resized",
+         [&] {
+             box->gameObject()->rect->size = {60, 50};
+         }},
         {"new text", [&] { label->text = "二"; }},
         {"text colour", [&] { label->color = Rgb(kRed); }},
         {"picture frame", [&] { pic->frame = 1; }},
