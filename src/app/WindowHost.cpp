@@ -35,10 +35,18 @@ void WindowHost::Handle(const SDL_Event& e, Input& in) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_LEAVE: in.hovering = false; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // The picture moved under a pointer that did not: it now points elsewhere.
+                    if (in.hovering) {
+                        int x = 0, y = 0;
+                        SDL_GetMouseState(&x, &y);
+                        in.pointer = renderer_->ToReference(x, y);
+                    }
+                    renderer_->Invalidate();
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: renderer_->Invalidate(); break;
+                case SDL_WINDOWEVENT_RESTORED: renderer_->Invalidate(); break;
                 default: break;
             }
             break;
