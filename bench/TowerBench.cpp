@@ -95,29 +95,40 @@ void EnterFloor1(Session& s) {
     s.Frames(120);
 }
 
-// Times one frame's logic or drawing of a settled screen, and counts its heap allocations.
-void BM_Frame(benchmark::State& state, void (*settle)(Session&), bool draw) {
+// What one frame of a settled screen costs: its logic, its drawing, the check a window makes
+// before drawing an unchanged frame (recorded, compared, not drawn), or the question whether
+// anything is due (World::NextWake). Counts heap allocations too.
+enum class FramePart { Logic, Render, UnchangedCheck, Wake };
+
+void BM_Frame(benchmark::State& state, void (*settle)(Session&), FramePart part) {
     Session s;
     settle(s);
     std::unique_ptr<Renderer> r;
-    if (draw) {
+    if (part == FramePart::Render || part == FramePart::UnchangedCheck) {
         r = Offscreen();
         r->Draw(s.game->world());  // textures and text are made once, before timing
+        r->Draw(s.game->world());
     }
     long before = g_allocs;
     for (auto _ : state) {
-        if (draw) r->Draw(s.game->world());
-        else s.Frames(1);
+        switch (part) {
+            case FramePart::Logic: s.Frames(1); break;
+            case FramePart::Render: r->Draw(s.game->world()); break;
+            case FramePart::UnchangedCheck: benchmark::DoNotOptimize(r->DrawIfChanged(s.game->world())); break;
+            case FramePart::Wake: benchmark::DoNotOptimize(s.game->world().NextWake()); break;
+        }
     }
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocs - before), benchmark::Counter::kAvgIterations);
 }
 
 void MainMenu(Session& s) { s.Frames(10); }
 
-BENCHMARK_CAPTURE(BM_Frame, MainMenuLogic, MainMenu, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Frame, MainMenuRender, MainMenu, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Frame, HudLogic, EnterFloor1, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Frame, HudRender, EnterFloor1, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, MainMenuLogic, MainMenu, FramePart::Logic)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, MainMenuRender, MainMenu, FramePart::Render)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, HudLogic, EnterFloor1, FramePart::Logic)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, HudRender, EnterFloor1, FramePart::Render)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, HudUnchangedCheck, EnterFloor1, FramePart::UnchangedCheck)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, HudWake, EnterFloor1, FramePart::Wake)->Unit(benchmark::kMicrosecond);
 
 struct CountingReceiver {
     int seen = 0;

@@ -16,6 +16,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "save/SaveManager.h"
+#include "ui/MapCursor.h"
 
 using nlohmann::ordered_json;
 
@@ -150,6 +151,10 @@ ordered_json DumpState(World& world) {
     d["canSceneClick"] = gm->canSceneClick;
     d["sceneClickNum"] = gm->sceneClickNum;
     d["isBattle"] = gm->isBattle;
+    ordered_json cursor = nullptr;
+    if (MapCursor* mc = world.FindObjectOfType<MapCursor>())
+        if (auto cell = mc->Shown()) cursor = {(*cell)[0], (*cell)[1]};
+    d["cursor"] = cursor;
     d["dataNum"] = SaveManager::Instance()->dataNum;
     d["data"] = ToJson(gm->data);
     d["gameData"] = ToJson(gm->gameData);

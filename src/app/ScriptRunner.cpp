@@ -61,6 +61,11 @@ void ScriptRunner::PollInput(World& world) {
         in.keys.push_back(next_.key);
         next_.key.clear();
     }
+    if (next_.hoverSet) {
+        next_.hoverSet = false;
+        in.hovering = next_.hover;
+        if (next_.hover) in.pointer = next_.hoverPoint;
+    }
     game_.uiInput().Route(world);
 }
 
@@ -264,6 +269,19 @@ bool ScriptRunner::Step(const json& step, std::string& error) {
             return false;
         }
         return Tap(p, error);
+    } else if (kind == "hover") {
+        Vec2 p;
+        if (!v.is_null()) {
+            if (!point(p)) return false;
+            if (p.x < 0 || p.y < 0 || p.x > Canvas::kWidth || p.y > Canvas::kHeight) {
+                error = "point outside the 1280 x 720 screen";
+                return false;
+            }
+        }
+        next_.hoverSet = true;
+        next_.hover = !v.is_null();
+        next_.hoverPoint = p;
+        Frame();
     } else if (kind == "key") {
         if (!v.is_string() || v.get<std::string>().empty()) {
             error = "expected a key name";

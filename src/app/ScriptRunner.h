@@ -2,6 +2,7 @@
 //   {"frames":N}  {"wait":S}  {"tapCell":[x,y]}  {"tapScreen":[x,y]}  {"click":"Panel/child/path"}
 //   {"read":"Panel/child/path"}  {"key":"Up"}  {"dump":true}  {"shot":"FILE.png"}
 //   {"expect":{"floor":2,"data.yellowKey":1}}  (dotted paths into the dump, compared for equality)
+//   {"hover":[x,y]}  (a mouse moves to that screen point, one frame; null: it leaves the window)
 // A path segment "#N" picks child N (0-based). Output goes to stdout, one JSON line per dump or
 // read; a bad step ends the run with exit status 2 and one line on stderr, an unmet expectation
 // with exit status 3.
@@ -51,6 +52,8 @@ private:
         bool press = false, release = false;
         Vec2 point;
         std::string key;
+        bool hoverSet = false, hover = false;
+        Vec2 hoverPoint;
     };
     Pending next_;
 };

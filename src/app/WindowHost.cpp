@@ -1,11 +1,13 @@
-// The window loop.
+// The window loop: input, the frame pacing and the idle sleep.
 #include "app/WindowHost.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/Game.h"
+#include "platform/KeyNames.h"
 #include "platform/Renderer.h"
 
 WindowHost::WindowHost(Game& game) : game_(game) {}
@@ -21,63 +23,117 @@ bool WindowHost::Open(std::string& error) {
     o.title = "魔塔 · tower";
     renderer_ = Renderer::Create(o, error);
     if (!renderer_) return false;
+    // Nothing is typed as text; with text input on, an input method may swallow letter keys.
+    SDL_StopTextInput();
     game_.world().SetHost(this);
     return true;
 }
 
+void WindowHost::Handle(const SDL_Event& e, Input& in) {
+    switch (e.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_LEAVE: in.hovering = false; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // The picture moved under a pointer that did not: it now points elsewhere.
+                    if (in.hovering) {
+                        int x = 0, y = 0;
+                        SDL_GetMouseState(&x, &y);
+                        in.pointer = renderer_->ToReference(x, y);
+                    }
+                    renderer_->Invalidate();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED: renderer_->Invalidate(); break;
+                default: break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: renderer_->Invalidate(); break;
+        case SDL_MOUSEMOTION:
+            in.pointer = renderer_->ToReference(e.motion.x, e.motion.y);
+            in.hovering = e.motion.which != SDL_TOUCH_MOUSEID;
+            break;
+        case SDL_FINGERDOWN: in.hovering = false; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                in.pointer = renderer_->ToReference(e.button.x, e.button.y);
+                in.pressed = true;
+                in.pointerHeld = true;
+                if (e.button.which == SDL_TOUCH_MOUSEID) in.hovering = false;
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                in.pointer = renderer_->ToReference(e.button.x, e.button.y);
+                in.released = true;
+                in.pointerHeld = false;
+                if (e.button.which == SDL_TOUCH_MOUSEID) in.hovering = false;
+            }
+            break;
+        case SDL_MOUSEWHEEL: in.wheel += static_cast<float>(e.wheel.y); break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat)
+                if (std::string name = KeyNames::Of(e.key.keysym.sym); !name.empty()) in.keys.push_back(std::move(name));
+            break;
+        default: break;
+    }
+}
+
 void WindowHost::PollInput(World& world) {
     Input& in = world.input();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: closed_ = true; break;
-            case SDL_MOUSEMOTION: in.pointer = renderer_->ToReference(e.motion.x, e.motion.y); break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    in.pointer = renderer_->ToReference(e.button.x, e.button.y);
-                    in.pressed = true;
-                    in.pointerHeld = true;
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    in.pointer = renderer_->ToReference(e.button.x, e.button.y);
-                    in.released = true;
-                    in.pointerHeld = false;
-                }
-                break;
-            case SDL_MOUSEWHEEL: in.wheel += static_cast<float>(e.wheel.y); break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat) in.keys.emplace_back(SDL_GetKeyName(e.key.keysym.sym));
-                break;
-            default: break;
-        }
+    if (haveHeld_) {
+        haveHeld_ = false;
+        Handle(held_, in);
     }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e, in);
     game_.uiInput().Route(world);
 }
 
 void WindowHost::Render(World& world) {
-    renderer_->Draw(world);
-    renderer_->Present();
+    if (renderer_->DrawIfChanged(world)) renderer_->Present();
 }
+
+double WindowHost::IdleFor(double wake, int quietFrames, double frameTime) {
+    if (quietFrames < 2 || !(wake > frameTime)) return 0;
+    return std::min(wake, kMaxIdle);
+}
+
+double WindowHost::StepTime(double elapsed, double planned) { return std::clamp(elapsed, 0.0, std::max(0.1, planned + 0.1)); }
 
 int WindowHost::Run() {
     World& w = game_.world();
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double target = 1.0 / 60.0;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
+    auto sleepUntil = [&](double t) {
+        double left = t - now();
+        if (left > 0.0005) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    };
+    const double frameTime = Game::kFrameTime;
+    double last = now();
+    double planned = 0;
+    int quiet = 0;
     // The quit button plays its click first: keep the window a moment so the sound is heard.
     double quitLeft = 0.25;
     while (!closed_ && quitLeft > 0) {
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / static_cast<double>(freq);
-        last = now;
-        // A long stall (a dragged window) must not become one huge step.
-        w.Frame(static_cast<float>(std::clamp(dt, 0.0, 0.1)));
-        if (w.quitRequested) quitLeft -= dt;
-        // Without vsync, sleep out the rest of the frame instead of spinning.
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-        if (spent < target - 0.002) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+        if (planned > 0) {
+            // Asleep in the event queue: any event (a key, the pointer, the window) wakes at once.
+            double left = last + planned - now();
+            if (left > 0 && SDL_WaitEventTimeout(&held_, static_cast<int>(std::ceil(left * 1000.0))) == 1) haveHeld_ = true;
+        }
+        // Never faster than the frame rate, however many events arrive.
+        sleepUntil(last + frameTime);
+        double t = now();
+        double elapsed = t - last;
+        last = t;
+        w.Frame(static_cast<float>(StepTime(elapsed, planned)));
+        if (w.quitRequested) quitLeft -= elapsed;
+        double wake = w.NextWake();
+        quiet = wake > frameTime ? quiet + 1 : 0;
+        planned = w.quitRequested ? 0 : IdleFor(wake, quiet, frameTime);
     }
     return 0;
 }

@@ -1,5 +1,8 @@
-// Playing in a window: SDL events in, frames drawn and shown, paced by vsync or a sleep.
+// Playing in a window: SDL events in, frames drawn and shown only when the picture changes,
+// paced by the frame rate while anything moves and asleep in the event queue while nothing does.
 #pragma once
+#include <SDL_events.h>
+
 #include <memory>
 #include <string>
 
@@ -19,8 +22,23 @@ public:
     void PollInput(World& world) override;
     void Render(World& world) override;
 
+    // The longest idle sleep: a frame at least this often keeps the play time counting.
+    static constexpr double kMaxIdle = 1.0;
+    // How long the loop may sleep after a frame: `wake` is the world's answer (World::NextWake),
+    // `quietFrames` how many frames in a row have had nothing due within one frame. Frames run
+    // at the frame rate until two have been quiet: a change made late in one frame (a move that
+    // starts a contact) shows its effects in the next.
+    static double IdleFor(double wake, int quietFrames, double frameTime);
+    // The frame time to step with after `elapsed` seconds, when the loop meant to sleep
+    // `planned` seconds (0 when it ran at the frame rate): a long stall is cut short, a planned
+    // sleep is not.
+    static double StepTime(double elapsed, double planned);
+
 private:
+    void Handle(const SDL_Event& e, Input& in);
     Game& game_;
     std::unique_ptr<Renderer> renderer_;
     bool closed_ = false;
+    SDL_Event held_{};  // an event taken by the idle wait, handled in the next input poll
+    bool haveHeld_ = false;
 };

@@ -14,6 +14,8 @@ public:
     void Awake() override;
     // Advances the play-time clock.
     void Update(float dt) override;
+    // The play time only adds up frame times; it never needs a frame of its own.
+    double WakeAfter() const override { return kNever; }
     // Floor set-up: hero at the arrival staircase, floor reached, HUD messages, object marks on
     // the grid, staircase weights, one-time dialogues. Runs once the saved state is restored.
     void Init();

@@ -94,6 +94,8 @@ void GameManager::Update(float) {
     EventManager::Update();
 }
 
+double GameManager::WakeAfter() const { return EventManager::MsgNum() > 0 && EventManager::QueueLength() > 0 ? 0 : kNever; }
+
 void GameManager::Load() {
     SaveManager* sm = SaveManager::Instance();
     if (auto d = sm->Load<MainData>("MainData")) data = std::move(*d);

@@ -52,6 +52,8 @@ public:
     void Start() override;
     // Escape clicks the topmost panel's close button; then pumps the message bus once.
     void Update(float dt) override;
+    // At once while the bus holds messages to deliver; kNever otherwise.
+    double WakeAfter() const override;
 
     void Load() override;
     void Save() override;

@@ -10,4 +10,6 @@ public:
     void VisitFields(FieldVisitor& v) override;
     void OnEnable() override { closeTimer = closeStopTimer; }
     void Update(float dt) override;
+    // The time left before the object hides itself.
+    double WakeAfter() const override { return closeTimer > 0 ? closeTimer : 0; }
 };

@@ -191,6 +191,25 @@ void Animator::Apply() {
     }
 }
 
+double Animator::WakeAfter() const {
+    if (!ctrl_) return kNever;
+    for (const AnimRule& r : ctrl_->bools)
+        if (GetBool(r.param) == r.value) {
+            if (state_ != r.state) return 0;
+            break;
+        }
+    auto it = ctrl_->states.find(state_);
+    if (it == ctrl_->states.end()) return kNever;
+    const AnimState& st = it->second;
+    if (st.duration > 0 && (st.loop || !st.next.empty())) return 0;
+    // A state without a following one holds its last values once its keys and events are past.
+    float end = st.duration;
+    for (const AnimTrack& t : st.tracks)
+        if (!t.keys.empty()) end = std::max(end, t.keys.back().first);
+    for (const AnimEvent& e : st.events) end = std::max(end, e.time);
+    return time_ < end ? 0 : kNever;
+}
+
 void Animator::Update(float dt) {
     if (!ctrl_) return;
     // A trigger fired since the last step wins over the bool rules for this step.

@@ -32,6 +32,8 @@ public:
     // A re-shown object (a pooled notice) starts its default state again.
     void OnEnable() override;
     void Update(float dt) override;
+    // Every frame while a state plays, loops or is about to be left; kNever once it holds still.
+    double WakeAfter() const override;
 
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;

@@ -26,18 +26,22 @@ void Contacts::Dispatch(Collider& self, Collider& other, bool begin) {
     }
 }
 
-void Contacts::Step() {
-    // Find every overlap first; callbacks may then switch colliders off without disturbing the scan.
-    current_.clear();
+void Contacts::Scan(std::vector<Pair>& out) const {
+    out.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         for (size_t j = i + 1; j < colliders_.size(); ++j) {
             Collider* a = colliders_[i];
             Collider* b = colliders_[j];
             if (!a->isTrigger && !b->isTrigger) continue;
             if (a->gameObject() == b->gameObject()) continue;
-            if (a->Overlaps(*b)) current_.push_back({a, b, a, b});
+            if (a->Overlaps(*b)) out.push_back({a, b, a, b});
         }
     }
+}
+
+void Contacts::Step() {
+    // Find every overlap first; callbacks may then switch colliders off without disturbing the scan.
+    Scan(current_);
     for (Pair& p : current_) {
         bool known = false;
         for (const Pair& q : previous_)
@@ -56,4 +60,30 @@ void Contacts::Step() {
         }
     }
     previous_.swap(current_);
+}
+
+double Contacts::StayWake(const Collider& self) {
+    double next = Behaviour::kNever;
+    GameObject* obj = self.gameObject();
+    for (size_t i = 0; i < obj->BehaviourCount(); ++i) {
+        Behaviour* b = obj->BehaviourAt(i);
+        if (b && b->HasOwnStay() && b->IsActiveAndEnabled()) next = std::min(next, b->WakeAfter());
+    }
+    return next;
+}
+
+double Contacts::WakeAfter() {
+    Scan(probe_);
+    if (probe_.size() != previous_.size()) return 0;
+    for (size_t i = 0; i < probe_.size(); ++i)
+        if (probe_[i].ra != previous_[i].ra || probe_[i].rb != previous_[i].rb || !previous_[i].a || !previous_[i].b) return 0;
+    double next = Behaviour::kNever;
+    for (const Pair& p : previous_) {
+        Collider* a = p.a.get();
+        Collider* b = p.b.get();
+        if (!a || !b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled()) continue;
+        next = std::min({next, StayWake(*a), StayWake(*b)});
+        if (next <= 0) break;
+    }
+    return next;
 }

@@ -16,7 +16,13 @@ public:
     // such a release is not also a tap on the map.
     bool consumedByUi = false;
     float wheel = 0;            // scroll steps this frame, positive = up
-    std::vector<std::string> keys;  // SDL key names pressed this frame
+    // A mouse pointer that moved over the window and has not left it since: `pointer` is where
+    // it hovers. False for touches (they only press) and before the first move.
+    bool hovering = false;
+    // Keys pressed this frame (held keys do not repeat), by name (KeyNames): "Up", "Down",
+    // "Left", "Right", letters in capitals ("W", "A", "S", "D"), "Space", "Return",
+    // "Keypad Enter", "Escape"; other keys by their SDL key name.
+    std::vector<std::string> keys;
 
     // A release this frame that no interface control took.
     bool MapRelease() const { return released && !consumedByUi; }

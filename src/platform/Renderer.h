@@ -26,11 +26,16 @@ public:
 
     // Draws the whole frame: the map through the main camera, then every canvas.
     virtual void Draw(World& world) = 0;
+    // Draws the frame only when it would differ from the last one drawn (or after Invalidate);
+    // true when it drew, and only then is there something new to Present.
+    virtual bool DrawIfChanged(World& world) = 0;
+    // The next DrawIfChanged draws whatever it finds (the window's pixels were lost or exposed).
+    virtual void Invalidate() = 0;
     // Shows the frame (window) or does nothing (offscreen).
     virtual void Present() = 0;
     // Writes the last drawn frame as PNG.
     virtual bool SavePng(const std::string& file, std::string& error) = 0;
-    // Output pixel -> reference screen point, for the pointer.
+    // Pointer pixel (window coordinates; output pixels offscreen) -> reference screen point at its centre.
     virtual Vec2 ToReference(int px, int py) const = 0;
     virtual bool IsWindow() const = 0;
     virtual SDL_Window* Window() const = 0;

@@ -1,5 +1,7 @@
 // Drawing a frame with SDL_Renderer: world layer, interface layer, and the texture caches that
-// keep a steady frame free of per-pixel work and of heap allocation.
+// keep a steady frame free of per-pixel work and of heap allocation. The walk over the frame
+// records drawing calls (SetClip, FillRect, Copy) instead of making them, so a window can leave
+// an unchanged frame undrawn; nothing in the walk calls SDL's drawing functions directly.
 #include "platform/SdlRenderer.h"
 
 #include <SDL.h>
@@ -12,6 +14,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/GameObject.h"
+#include "platform/Letterbox.h"
 #include "platform/Resources.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -174,15 +177,18 @@ SdlRenderer::Stats SdlRenderer::stats() const {
 SdlRenderer::OutputXf SdlRenderer::ComputeOutput() const {
     OutputXf o;
     if (SDL_GetRendererOutputSize(renderer_, &o.w, &o.h) != 0 || o.w <= 0 || o.h <= 0) o.w = o.h = 1;
-    o.s = std::min(static_cast<float>(o.w) / Canvas::kWidth, static_cast<float>(o.h) / Canvas::kHeight);
-    o.ox = (static_cast<float>(o.w) - Canvas::kWidth * o.s) * 0.5f;
-    o.oy = (static_cast<float>(o.h) - Canvas::kHeight * o.s) * 0.5f;
+    Letterbox b = Letterbox::Fit(o.w, o.h);
+    o.s = b.scale;
+    o.ox = b.offsetX;
+    o.oy = b.offsetY;
     return o;
 }
 
 Vec2 SdlRenderer::ToReference(int px, int py) const {
     OutputXf o = ComputeOutput();
-    return {(static_cast<float>(px) - o.ox) / o.s, (static_cast<float>(py) - o.oy) / o.s};
+    int ww = o.w, wh = o.h;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    return Letterbox::PointerToReference(px, py, ww, wh, o.w, o.h);
 }
 
 // Edges are rounded, not sizes, so rectangles that touch in the reference screen still touch.
@@ -192,40 +198,126 @@ SDL_Rect SdlRenderer::ToPixels(const RectF& r) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void SdlRenderer::SetClip(const SDL_Rect& r) { SDL_RenderSetClipRect(renderer_, &r); }
+// ---- the recorded calls ----------------------------------------------------------------------
 
-bool SdlRenderer::Prepare(SDL_Texture* t, Color tint, float alpha, bool hasAlpha, bool smooth) {
+bool SdlRenderer::Cmd::operator==(const Cmd& o) const {
+    auto same = [](const SDL_Rect& p, const SDL_Rect& q) { return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h; };
+    return kind == o.kind && r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend && smooth == o.smooth && hasSrc == o.hasSrc &&
+           flipV == o.flipV && texture == o.texture && same(src, o.src) && same(dst, o.dst) && angle == o.angle;
+}
+
+void SdlRenderer::SetClip(const SDL_Rect& r) {
+    Cmd c;
+    c.kind = Cmd::Kind::Clip;
+    c.dst = r;
+    cmds_.push_back(c);
+}
+
+bool SdlRenderer::Prepare(Cmd& c, Color tint, float alpha, bool hasAlpha, bool smooth) {
     uint8_t a = Color::Byte(tint.a * alpha);
     if (a == 0) return false;
-    SDL_SetTextureColorMod(t, Color::Byte(tint.r), Color::Byte(tint.g), Color::Byte(tint.b));
-    SDL_SetTextureAlphaMod(t, a);
-    SDL_SetTextureBlendMode(t, hasAlpha || a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    c.r = Color::Byte(tint.r);
+    c.g = Color::Byte(tint.g);
+    c.b = Color::Byte(tint.b);
+    c.a = a;
+    c.blend = hasAlpha || a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    c.smooth = smooth;
     return true;
 }
 
+void SdlRenderer::Copy(Cmd c, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect& dst) {
+    c.kind = Cmd::Kind::Copy;
+    c.texture = t;
+    c.hasSrc = src != nullptr;
+    if (src) c.src = *src;
+    c.dst = dst;
+    cmds_.push_back(c);
+}
+
 void SdlRenderer::Blit(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect& dst, Color tint, float alpha, bool hasAlpha, bool smooth) {
-    if (!Empty(dst) && Prepare(t, tint, alpha, hasAlpha, smooth)) SDL_RenderCopy(renderer_, t, src, &dst);
+    Cmd c;
+    if (!Empty(dst) && Prepare(c, tint, alpha, hasAlpha, smooth)) Copy(c, t, src, dst);
 }
 
 void SdlRenderer::FillRect(const SDL_Rect& r, Color c, float alpha) {
     uint8_t a = Color::Byte(c.a * alpha);
     if (a == 0 || Empty(r)) return;
-    SDL_SetRenderDrawBlendMode(renderer_, a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, c.R8(), c.G8(), c.B8(), a);
-    SDL_RenderFillRect(renderer_, &r);
+    Cmd f;
+    f.kind = Cmd::Kind::Fill;
+    f.r = c.R8();
+    f.g = c.G8();
+    f.b = c.B8();
+    f.a = a;
+    f.blend = a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    f.dst = r;
+    cmds_.push_back(f);
+}
+
+SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s) {
+    ++made_;
+    return SDL_CreateTextureFromSurface(renderer_, s);
+}
+
+void SdlRenderer::Replay() const {
+    for (const Cmd& c : cmds_) {
+        switch (c.kind) {
+            case Cmd::Kind::Clear:
+                SDL_RenderSetClipRect(renderer_, nullptr);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderClear(renderer_);
+                break;
+            case Cmd::Kind::Clip: SDL_RenderSetClipRect(renderer_, &c.dst); break;
+            case Cmd::Kind::Fill:
+                SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+                SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRect(renderer_, &c.dst);
+                break;
+            case Cmd::Kind::Copy:
+                SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(c.texture, c.a);
+                SDL_SetTextureBlendMode(c.texture, c.blend);
+                SDL_SetTextureScaleMode(c.texture, c.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+                if (c.angle == 0 && !c.flipV)
+                    SDL_RenderCopy(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
+                else  // rare; copies in software
+                    SDL_RenderCopyEx(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, nullptr,
+                                     c.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
 }
 
 // ---- the frame -------------------------------------------------------------------------------
 
 void SdlRenderer::Draw(World& world) {
+    Record(world);
+    Replay();
+    madeAtReplay_ = made_;
+    invalid_ = false;
+    std::swap(cmds_, shown_);
+}
+
+bool SdlRenderer::DrawIfChanged(World& world) {
+    Record(world);
+    if (!invalid_ && made_ == madeAtReplay_ && cmds_ == shown_) return false;
+    Replay();
+    madeAtReplay_ = made_;
+    invalid_ = false;
+    std::swap(cmds_, shown_);
+    return true;
+}
+
+void SdlRenderer::Record(World& world) {
     ++frame_;
     out_ = ComputeOutput();
     screenClip_ = ToPixels({0, 0, Canvas::kWidth, Canvas::kHeight});
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    cmds_.clear();
+    Cmd clear;
+    clear.dst = {0, 0, out_.w, out_.h};
+    cmds_.push_back(clear);
 
     tiles_.clear();
     sprites_.clear();
@@ -247,8 +339,6 @@ void SdlRenderer::Draw(World& world) {
             if (alpha > 0) DrawNode(obj, UiRootGeom(obj), alpha, screenClip_);
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderFlush(renderer_);
     Sweep();
 }
 
@@ -485,7 +575,7 @@ void SdlRenderer::DrawShape(Image& img, const UiGeom& geom, const RectF& screenI
                     if ((row[x] >> 24) < 255) translucent(x, y);
                 }
             }
-            e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+            e.texture = MakeTexture(surf);
             e.hasAlpha = anyAlpha;
             e.inset = inset;
             SDL_FreeSurface(surf);
@@ -503,8 +593,9 @@ void SdlRenderer::DrawShape(Image& img, const UiGeom& geom, const RectF& screenI
     if (fill < 1 && !plainGradient) src.w = unscaled ? std::min(key.w, dst.w) : std::max(1, Round(static_cast<float>(key.w) * fill));
     bool exact = src.w == dst.w && src.h == dst.h;
     int k = e.inset;
+    Cmd mods;
     if (software_ && e.hasAlpha && exact && src.w == key.w && 2 * k < key.w && 2 * k < key.h && Color::Byte(alpha) == 255 &&
-        Prepare(e.texture, Color{}, alpha, false, false)) {
+        Prepare(mods, Color{}, alpha, false, false)) {
         // Blend only the rim (corners, translucent border); the opaque middle is a plain copy.
         int w = key.w, h = key.h;
         const SDL_Rect parts[5][2] = {{{0, 0, w, k}, {dst.x, dst.y, w, k}},
@@ -512,11 +603,11 @@ void SdlRenderer::DrawShape(Image& img, const UiGeom& geom, const RectF& screenI
                                       {{0, k, k, h - 2 * k}, {dst.x, dst.y + k, k, h - 2 * k}},
                                       {{w - k, k, k, h - 2 * k}, {dst.x + w - k, dst.y + k, k, h - 2 * k}},
                                       {{k, k, w - 2 * k, h - 2 * k}, {dst.x + k, dst.y + k, w - 2 * k, h - 2 * k}}};
-        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        mods.blend = SDL_BLENDMODE_BLEND;
         for (int i = 0; i < 4; ++i)
-            if (!Empty(parts[i][1])) SDL_RenderCopy(renderer_, e.texture, &parts[i][0], &parts[i][1]);
-        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, e.texture, &parts[4][0], &parts[4][1]);
+            if (!Empty(parts[i][1])) Copy(mods, e.texture, &parts[i][0], parts[i][1]);
+        mods.blend = SDL_BLENDMODE_NONE;
+        Copy(mods, e.texture, &parts[4][0], parts[4][1]);
         return;
     }
     Blit(e.texture, &src, dst, Color{}, alpha, e.hasAlpha, !exact && !plainGradient);
@@ -569,7 +660,7 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<Picture>& pic, int frame, bo
     if (!slot.made) {
         slot.made = true;
         if (SDL_Surface* s = VariantSurface(*pic, f, flash, mirror, slot.hasAlpha)) {
-            slot.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            slot.texture = MakeTexture(s);
             SDL_FreeSurface(s);
             ++counts_.pictureUploads;
         }
@@ -592,7 +683,7 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<Picture>& pic, int frame, bo
                     if (big) {
                         SDL_SetSurfaceBlendMode(base, SDL_BLENDMODE_NONE);
                         // The same nearest-neighbour stretch the software renderer would do each frame.
-                        if (SDL_BlitScaled(base, nullptr, big, nullptr) == 0) sc.texture = SDL_CreateTextureFromSurface(renderer_, big);
+                        if (SDL_BlitScaled(base, nullptr, big, nullptr) == 0) sc.texture = MakeTexture(big);
                         SDL_FreeSurface(big);
                     }
                     if (base) SDL_FreeSurface(base);
@@ -609,9 +700,11 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<Picture>& pic, int frame, bo
             t = use->texture;
         }
     }
-    if (!Prepare(t, tint, alpha, slot.hasAlpha, false)) return;
-    if (plain) SDL_RenderCopy(renderer_, t, crop, &dst);
-    else SDL_RenderCopyEx(renderer_, t, crop, &dst, angle, nullptr, flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);  // rare; copies in software
+    Cmd c;
+    if (!Prepare(c, tint, alpha, slot.hasAlpha, false)) return;
+    c.angle = angle;
+    c.flipV = flipV;
+    Copy(c, t, crop, dst);
 }
 
 // ---- text ------------------------------------------------------------------------------------
@@ -728,7 +821,7 @@ void SdlRenderer::RenderText(TextEntry& e, const Text& txt) {
                 for (const Piece& p : pieces) Composite(surf, p.surface, p.x + off, p.y + off, sh);
             }
             for (const Piece& p : pieces) Composite(surf, p.surface, p.x, p.y, p.color);
-            e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+            e.texture = MakeTexture(surf);
             SDL_FreeSurface(surf);
             if (e.texture) {
                 e.texW = tw;

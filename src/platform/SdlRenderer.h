@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <SDL_blendmode.h>
 #include <SDL_rect.h>
 
 #include "platform/Fonts.h"
@@ -34,6 +35,8 @@ public:
     ~SdlRenderer() override;
 
     void Draw(World& world) override;
+    bool DrawIfChanged(World& world) override;
+    void Invalidate() override { invalid_ = true; }
     void Present() override;
     bool SavePng(const std::string& file, std::string& error) override;
     Vec2 ToReference(int px, int py) const override;
@@ -118,7 +121,24 @@ private:
         }
     };
 
+    // One drawing call. A frame is recorded as a list of these, then played to SDL; a list equal
+    // to the last one played, with no texture made in between, is the same picture.
+    struct Cmd {
+        enum class Kind : uint8_t { Clear, Clip, Fill, Copy };
+        Kind kind = Kind::Clear;
+        uint8_t r = 0, g = 0, b = 0, a = 0;  // fill colour, or a copy's colour and alpha modulation
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        bool smooth = false, hasSrc = false, flipV = false;
+        SDL_Texture* texture = nullptr;
+        SDL_Rect src{0, 0, 0, 0}, dst{0, 0, 0, 0};  // Clip: the clip rectangle; Clear: the output size
+        double angle = 0;
+        bool operator==(const Cmd& o) const;
+    };
+
     SdlRenderer() = default;
+    // Builds this frame's list in `cmds_` (making the textures it needs); Replay plays it.
+    void Record(World& world);
+    void Replay() const;
     OutputXf ComputeOutput() const;
     SDL_Rect ToPixels(const RectF& ref) const;
     void SetClip(const SDL_Rect& r);
@@ -141,8 +161,11 @@ private:
     // The frame in ARGB8888 with the variant applied; the caller frees it.
     static SDL_Surface* VariantSurface(const Picture& pic, size_t frame, bool flash, bool mirror, bool& hasAlpha);
     static void FreeEntry(PictureEntry& e);
-    // Sets colour and alpha modulation; blending only where something is translucent. False when invisible.
-    bool Prepare(SDL_Texture* t, Color tint, float alpha, bool hasAlpha, bool smooth);
+    // A copy's colour and alpha modulation; blending only where something is translucent. False when invisible.
+    static bool Prepare(Cmd& c, Color tint, float alpha, bool hasAlpha, bool smooth);
+    void Copy(Cmd c, SDL_Texture* t, const SDL_Rect* src, const SDL_Rect& dst);
+    // Every texture is made here, so a frame knows whether one was made since the last replay.
+    SDL_Texture* MakeTexture(SDL_Surface* s);
     // Prepare, then copy.
     void Blit(SDL_Texture* t, const SDL_Rect* src, const SDL_Rect& dst, Color tint, float alpha, bool hasAlpha, bool smooth);
     void FillRect(const SDL_Rect& r, Color c, float alpha);
@@ -159,6 +182,10 @@ private:
     SDL_Rect screenClip_{0, 0, 0, 0};  // the reference screen in output pixels
     uint64_t frame_ = 0;
     Stats counts_;
+    uint64_t made_ = 0;  // textures made so far; one made since the last replay may reuse an address
+    uint64_t madeAtReplay_ = 0;
+    bool invalid_ = true;
+    std::vector<Cmd> cmds_, shown_;
 
     std::vector<Ordered> tiles_, sprites_, canvases_;
     std::vector<Ordered> viewTiles_, viewSprites_;  // scratch of the world view widgets

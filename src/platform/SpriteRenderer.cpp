@@ -1,6 +1,8 @@
 // World sprites and their frame animation.
 #include "platform/SpriteRenderer.h"
 
+#include <algorithm>
+
 #include "platform/Registry.h"
 #include "platform/Resources.h"
 
@@ -14,6 +16,11 @@ void SpriteRenderer::VisitFields(FieldVisitor& v) {
     v.Field("order", order);
     v.Field("frame", frame);
     v.Field("frameRate", frameRate);
+}
+
+double SpriteRenderer::WakeAfter() const {
+    if (frameRate <= 0 || !picture || picture.get()->FrameCount() < 2) return kNever;
+    return std::max(0.0, 1.0 / frameRate - frameTime_);
 }
 
 void SpriteRenderer::Update(float dt) {

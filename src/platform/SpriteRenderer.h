@@ -16,6 +16,8 @@ public:
     float frameRate = 0; // frames per second; 0 = stay on `frame`
     void VisitFields(FieldVisitor& v) override;
     void Update(float dt) override;
+    // The time left until the next picture frame; kNever when it does not animate.
+    double WakeAfter() const override;
 
 private:
     float frameTime_ = 0;

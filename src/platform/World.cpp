@@ -188,6 +188,28 @@ void World::RunRoutines() {
     std::erase_if(routines_, [](const RoutineSlot& r) { return !r.handle; });
 }
 
+double World::NextWake() {
+    if (!destroyObjects_.empty() || !destroyBehaviours_.empty()) return 0;
+    for (const WeakRef<Behaviour>& w : startQueue_)
+        if (Behaviour* b = w.get(); b && !b->started_ && !b->destroyPending_ && b->IsActiveAndEnabled()) return 0;
+    double next = Behaviour::kNever;  // game seconds
+    for (const RoutineSlot& r : routines_) {
+        if (!r.handle || !r.owner) continue;
+        const auto& p = r.handle.promise();
+        if (p.wait == Routine::Wait::Frame) return 0;
+        if (p.wait == Routine::Wait::Time) next = std::min(next, p.waitUntil - time_);
+    }
+    for (Behaviour* b : updateList_)
+        if (b && b->ownUpdate_ && b->started_ && !b->destroyPending_ && b->IsActiveAndEnabled()) {
+            next = std::min(next, b->WakeAfter());
+            if (next <= 0) return 0;
+        }
+    next = std::min(next, contacts_->WakeAfter());
+    if (next <= 0) return 0;
+    if (next == Behaviour::kNever || timeScale <= 0) return Behaviour::kNever;
+    return next / timeScale;
+}
+
 size_t World::RoutineCount() const {
     size_t n = 0;
     for (auto& r : routines_)

@@ -71,6 +71,11 @@ public:
     float timeScale = 1.0f;
     bool quitRequested = false;
 
+    // Seconds of real time, after the frame just run, until the world needs its next frame
+    // if no input arrives: 0 = at once (a behaviour waiting to start, a one-frame wait, a
+    // behaviour stepping every frame, contacts that changed), else the earliest timed wait or
+    // WakeAfter answer; Behaviour::kNever when nothing is due. What a host may sleep through.
+    double NextWake();
     // Called by Behaviour::StartRoutine.
     void Schedule(Behaviour* owner, Routine::Handle h);
     size_t RoutineCount() const;

@@ -1,5 +1,6 @@
 // The save slots: list them, and create, choose, enter, load, overwrite and delete them.
 #pragma once
+#include <algorithm>
 #include <vector>
 
 #include "core/BasePanel.h"
@@ -30,6 +31,8 @@ public:
     void SeekUI() override;
     void OnClose() override;
     void Update(float dt) override;
+    // The time left before a pressed close button closes the panel; kNever otherwise.
+    double WakeAfter() const override { return isCloseButton ? std::max(0.0f, closeButtonTimer) : kNever; }
 
     void NewButton();
     void OverButton();

@@ -1,6 +1,8 @@
 // The floor transition.
 #include "ui/ChooseLvBlack.h"
 
+#include <algorithm>
+
 #include "core/PanelManager.h"
 #include "flow/GameManager.h"
 #include "platform/Animator.h"
@@ -35,6 +37,13 @@ void ChooseLvBlack::SetUI(const PanelPar& par) {
 }
 
 void ChooseLvBlack::Update(float dt) { CalculateTimer(dt); }
+
+double ChooseLvBlack::WakeAfter() const {
+    if (isClose) return std::max(0.0f, closeTimer);
+    if (isMid) return std::max(0.0f, midTimer);
+    if (isOpen) return std::max(0.0f, openTimer);
+    return kNever;
+}
 
 void ChooseLvBlack::CalculateTimer(float dt) {
     // In this order, so the frame that ends one phase already counts toward the next.

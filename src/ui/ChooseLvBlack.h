@@ -20,6 +20,8 @@ public:
     void SeekUI() override;
     void SetUI(const PanelPar& par) override;
     void Update(float dt) override;
+    // The time left in the running phase of the transition; kNever when none runs.
+    double WakeAfter() const override;
     void OnClose() override;
     void CalculateTimer(float dt);
     void LoadLevel();

@@ -1,6 +1,8 @@
 // The settings: time played, battle skip, and (during a game) save and return to the menu.
 // Closing saves.
 #pragma once
+#include <algorithm>
+
 #include "core/BasePanel.h"
 
 class SettingPanel : public BasePanel {
@@ -19,6 +21,8 @@ public:
     void SeekUI() override;
     void OnClose() override;
     void Update(float dt) override;
+    // The time left before a pressed close button closes the panel; kNever otherwise.
+    double WakeAfter() const override { return isCloseButton ? std::max(0.0f, closeButtonTimer) : kNever; }
     void CloseButton();
     void ReMainButton();
 };

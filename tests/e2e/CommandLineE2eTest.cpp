@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"TapOffScreen", R"([{"tapScreen":[1281,10]}])", "outside"},
                       BadScript{"TapNotAPoint", R"([{"tapCell":[1]}])", "[x, y]"},
                       BadScript{"KeyEmpty", R"([{"key":""}])", "key"},
+                      BadScript{"HoverOffScreen", R"([{"hover":[100,-1]}])", "outside"},
+                      BadScript{"HoverNotAPoint", R"([{"hover":"here"}])", "[x, y]"},
                       BadScript{"ShotNoName", R"([{"shot":""}])", "PNG"},
                       BadScript{"ClickNoPanel", R"([{"frames":1},{"click":"ShopPanel/Close"}])", "no open panel ShopPanel"},
                       BadScript{"ClickMissingPath", R"([{"frames":1},{"click":"MainPanel/Begin"}])", "no Begin under MainPanel"},

@@ -93,3 +93,42 @@ TEST_F(AnimatorTest, FaultyControllersAreRefusedWithTheReason) {
 }
 
 }  // namespace
+
+// What an animator tells an idle window: every frame while a clip moves or is about to hand over,
+// nothing once it holds still, at once when a bool asks for another state.
+TEST_F(AnimatorTest, WakesTheWindowOnlyWhileAClipMoves) {
+    Write("Idle", R"({"default":"Still","states":{
+        "Still":{"tracks":{"alpha":[[0,1]]}},
+        "Ease":{"duration":0.3,"tracks":{"alpha":[[0,0],[0.3,1]]}},
+        "Keys":{"tracks":{"scale":[[0,1],[0.5,2]]}},
+        "Hand":{"duration":0.2,"next":"Still"},
+        "Spin":{"duration":1,"loop":true,"tracks":{"scale":[[0,1],[1,1.1]]}}},
+        "triggers":{"Ease":"Ease","Keys":"Keys","Hand":"Hand","Spin":"Spin"},
+        "bools":[{"param":"Go","value":true,"state":"Spin"}]})");
+    World w;
+    auto* a = w.CreateObject("O")->AddComponent<Animator>();
+    a->controller = "Anim/Idle";
+    a->Awake();
+    struct Case {
+        const char* trigger;
+        float played;  // seconds played in that state
+        bool awake;
+    } cases[] = {
+        {nullptr, 0, false},  {nullptr, 5, false},   {"Ease", 0, true},    {"Ease", 0.29f, true}, {"Ease", 0.31f, false},
+        {"Keys", 0.4f, true}, {"Keys", 0.6f, false}, {"Hand", 0.1f, true}, {"Spin", 3, true},
+    };
+    for (const Case& c : cases) {
+        if (c.trigger) a->SetTrigger(c.trigger);
+        if (c.played > 0) a->Update(c.played);
+        std::string ctx = std::string(c.trigger ? c.trigger : "Still") + " after " + std::to_string(c.played) + " s";
+        if (c.awake)
+            EXPECT_EQ(a->WakeAfter(), 0) << ctx;
+        else
+            EXPECT_EQ(a->WakeAfter(), Behaviour::kNever) << ctx;
+    }
+    a->SetTrigger("Ease");
+    a->Update(1);
+    ASSERT_EQ(a->WakeAfter(), Behaviour::kNever);
+    a->SetBool("Go", true);  // the next step switches to "Spin"
+    EXPECT_EQ(a->WakeAfter(), 0);
+}

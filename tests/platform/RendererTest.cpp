@@ -362,6 +362,64 @@ TEST(Renderer, TextIsRenderedOnlyWhenItChanges) {
     EXPECT_EQ(r->stats().texts, 1u);
 }
 
+// A window draws a frame only when its picture would differ from the one shown; every change of
+// what is drawn counts, and a skipped frame leaves the shown pixels alone.
+TEST(Renderer, DrawsOnlyFramesThatDiffer) {
+    World w;
+    GameObject* root = CanvasRoot(w);
+    Image* box = Fill(w, root, "Box", 100, 100, 50, 50, kRed);
+    Text* label = AddText(w, root, 0, 300, 300, 50, "一", 24);
+    auto two = MakePicture("two", 2, 2, [](int, int) { return 0x00FF00FFu; });
+    two->AddFrame(SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA8888));  // transparent
+    Image* pic = Fill(w, root, "Pic", 400, 100, 40, 40, kWhite);
+    pic->picture.asset = two;
+    auto r = Offscreen(1280, 720);
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(r->DrawIfChanged(w)) << "the first frame";
+    EXPECT_FALSE(r->DrawIfChanged(w));
+    EXPECT_FALSE(r->DrawIfChanged(w));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"moved a pixel",
+         [&] {
+             box->gameObject()->rect->pos = {101, 100};
+         }},
+        {"recoloured", [&] { box->color = Rgb(kBlue); }},
+        {"faded", [&] { box->gameObject()->alpha = 0.5f; }},
+        {"resized",
+         [&] {
+             box->gameObject()->rect->size = {60, 50};
+         }},
+        {"new text", [&] { label->text = "二"; }},
+        {"text colour", [&] { label->color = Rgb(kRed); }},
+        {"picture frame", [&] { pic->frame = 1; }},
+        {"hidden", [&] { box->gameObject()->SetActive(false); }},
+        {"shown again", [&] { box->gameObject()->SetActive(true); }},
+        {"asked to", [&] { r->Invalidate(); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_TRUE(r->DrawIfChanged(w)) << c.what;
+        EXPECT_FALSE(r->DrawIfChanged(w)) << c.what << ", then unchanged";
+    }
+    box->gameObject()->rect->pos = {100, 100};
+    box->gameObject()->rect->size = {50, 50};
+    box->gameObject()->alpha = 1;
+    box->color = Rgb(kRed);
+    ASSERT_TRUE(r->DrawIfChanged(w));
+    ExpectPixels(r->OffscreenSurface(), {{"box", 110, 110, kRed}});
+    // Pixels drawn behind its back stay: an unchanged frame is not drawn again.
+    SDL_FillRect(r->OffscreenSurface(), nullptr, SDL_MapRGB(r->OffscreenSurface()->format, 0, 0, 255));
+    EXPECT_FALSE(r->DrawIfChanged(w));
+    ExpectPixels(r->OffscreenSurface(), {{"not redrawn", 110, 110, kBlue}});
+    r->Draw(w);  // always draws
+    ExpectPixels(r->OffscreenSurface(), {{"drawn", 110, 110, kRed}, {"background", 5, 5, kBlack}});
+}
+
 TEST(Renderer, ShapesButtonsAndFills) {
     World w;
     GameObject* root = CanvasRoot(w);

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# CPU share of the game idling in a window under Xvfb: at the main menu and on floor 1 (reached
+# by clicking 开始游戏, then 进入游戏, with a fresh data directory).
+# usage: bench/idle_cpu.sh [TOWER_EXE] [SECONDS]   (needs Debian's xvfb and xdotool; with x11-apps'
+# xwd it also checks that the clicks left the menu)
+# Prints one line per renderer and place: "<driver> <place> <percent of one core>".
+set -euo pipefail
+cd "$(dirname "$0")/.."
+exe="${1:-build/release/tower}"
+secs="${2:-20}"
+command -v Xvfb >/dev/null || { echo "idle_cpu: install xvfb (apt-get install -y xvfb)" >&2; exit 1; }
+command -v xdotool >/dev/null || { echo "idle_cpu: install xdotool (apt-get install -y xdotool)" >&2; exit 1; }
+
+# A display number nobody else uses.
+disp=90
+while [ -e "/tmp/.X11-unix/X$disp" ] || [ -e "/tmp/.X$disp-lock" ]; do disp=$((disp + 1)); done
+Xvfb ":$disp" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+work="$(mktemp -d)"
+game=""
+cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.1; done
+export DISPLAY=":$disp" SDL_AUDIODRIVER=dummy
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU percent of one core used by process $1 over $secs seconds (every thread counted).
+measure() {
+    local a b hz
+    hz=$(getconf CLK_TCK)
+    a=$(ticks "$1")
+    sleep "$secs"
+    b=$(ticks "$1")
+    awk -v a="$a" -v b="$b" -v hz="$hz" -v s="$secs" 'BEGIN { printf "%.1f", (b - a) * 100 / hz / s }'
+}
+click() {
+    xdotool mousemove --sync "$1" "$2" click 1
+}
+# The colour of the screen pixel at $1,$2 as RRGGBB (empty without xwd).
+pixel() {
+    command -v xwd >/dev/null || return 0
+    xwd -root -silent | python3 -c '
+import struct, sys
+d = sys.stdin.buffer.read()
+h = struct.unpack(">25I", d[:100])
+i = h[0] + h[19] * 12 + int(sys.argv[2]) * h[12] + int(sys.argv[1]) * 4
+print("%02x%02x%02x" % (d[i + 2], d[i + 1], d[i]))' "$1" "$2"
+}
+
+for driver in software opengl; do
+    rm -rf "$work/data"
+    SDL_RENDER_DRIVER="$driver" "$exe" --data-dir "$work/data" --size 1280x720 >"$work/out.log" 2>&1 &
+    game=$!
+    sleep 3
+    if ! kill -0 "$game" 2>/dev/null; then
+        echo "$driver unavailable ($(tail -n 1 "$work/out.log"))"
+        game=""
+        continue
+    fi
+    # The pointer rests outside the window's buttons while measuring.
+    xdotool mousemove --sync 20 700
+    echo "$driver menu $(measure "$game")"
+    menu=$(pixel 640 440)
+    click 640 440   # 开始游戏
+    sleep 1
+    click 793 56    # 进入游戏
+    sleep 2
+    xdotool mousemove --sync 20 700
+    sleep 1
+    if [ -n "$menu" ] && [ "$(pixel 640 440)" = "$menu" ]; then echo "$driver: the clicks did not reach the floor" >&2; fi
+    echo "$driver floor $(measure "$game")"
+    kill "$game"
+    wait "$game" 2>/dev/null || true
+    game=""
+done
