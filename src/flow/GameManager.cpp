@@ -322,7 +322,7 @@ void GameManager::ChangeItemBollteNum(int amount) { ChangeTool(data.bollteNum, a
 
 void GameManager::CalculatePlayerTimer() {
     data.timer += world().deltaTime();
-    data.playTimer = static_cast<int32_t>(std::nearbyint(data.timer));
+    data.playTimer = SaturatingRound(data.timer);
 }
 
 Vec3 GameManager::ChangeTimer(int64_t timer) {

@@ -20,8 +20,14 @@ public:
             else if (GameObject* found = root_->Find(o->path)) o->target = found;
             else problems_.push_back(where_ + name + ": no object \"" + o->path + "\" in the template");
         } else if (auto* a = dynamic_cast<AssetRefBase*>(&ref)) {
-            if (!a->Load(Resources::Instance()))
-                problems_.push_back(where_ + name + ": no " + a->Kind() + " \"" + a->path + "\"");
+            if (!a->Load(Resources::Instance())) {
+                // A resource that exists but is broken is named first, with its own fault; the
+                // template that uses it only says where from.
+                if (auto why = Resources::Instance().Failure(a->path); why && !why->starts_with(a->path + ": "))
+                    problems_.push_back(*why + " (used by " + where_ + name + ")");
+                else
+                    problems_.push_back(where_ + name + ": no " + a->Kind() + " \"" + a->path + "\"");
+            }
         }
     }
 private:
@@ -106,8 +112,13 @@ struct Builder {
             std::shared_ptr<Template> t;
             if (!it->is_string()) Problem(where, "template: expected a resource path");
             else if (depth >= 16) Problem(where, "template: nested too deep");
-            else if (!(t = Resources::Instance().LoadTemplate(it->get<std::string>())))
-                Problem(where, "template: no template \"" + it->get<std::string>() + "\"");
+            else if (!(t = Resources::Instance().LoadTemplate(it->get<std::string>()))) {
+                const std::string& ref = it->get<std::string>();
+                if (auto why = Resources::Instance().Failure(ref); why && !why->starts_with(ref + ": "))
+                    problems.push_back(*why + " (used by " + file + ": " + where + "template)");
+                else
+                    Problem(where, "template: no template \"" + ref + "\"");
+            }
             if (!t) return world.NewDetached("?");
             Builder inner{world, problems, t->file(), {}, depth + 1};
             obj = inner.Build(t->root());

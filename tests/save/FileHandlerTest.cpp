@@ -251,9 +251,11 @@ TEST_F(FileHandlerTest, LoadOfMissingDirectoryOrFileIsSilentlyNothing) {
 }
 
 TEST_F(FileHandlerTest, UnreadableTextIsNothingWithOneLogLine) {
-    const char* texts[] = {"",     " \n",   "\xEF\xBB\xBF", R"({"hp":)", "hp=3",
-                           "[1,2]", R"("x")", "null",        "{} {}",    "{\"a\":\"\xFF\"}"};
-    for (const char* text : texts) {
+    // Also: trailing bytes after a NUL, an unterminated object, nesting deeper than a record has.
+    const std::string texts[] = {"",     " \n",   "\xEF\xBB\xBF", R"({"hp":)", "hp=3",
+                           "[1,2]", R"("x")", "null",        "{} {}",    std::string("{\"a\":1}\0{}", 10),
+                           "{\"a\":\"\xFF\"", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]"};
+    for (const std::string& text : texts) {
         WriteText(root_ / "Data1" / "MainData", text);
         EXPECT_FALSE(files_.Load<MainData>(Root(), "Data1", "MainData")) << text;
         const auto log = Log::TakeCaptured();
