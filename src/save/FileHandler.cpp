@@ -178,7 +178,6 @@ bool ReplaceAt(int dir, const std::string& name, const std::string& text, std::s
         ::unlinkat(dir, temp.c_str(), 0);
         return false;
     }
-    ::fsync(dir);  // the rename itself reaches the disk
     return true;
 }
 

@@ -89,10 +89,13 @@ void GameSavePanel::DeleteAllSlot() {
 void GameSavePanel::UpdateStorageInfo(int chooseId) {
     DeleteAllSlot();
     SaveManager* sm = SaveManager::Instance();
-    for (int32_t n : sm->SlotNumbers()) {
+    const std::vector<int32_t> numbers = sm->SlotNumbers();
+    std::vector<GameObject*> rows;
+    if (slot && parent) rows = CloneMany(world(), *slot, parent, numbers.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
         // An unreadable or missing record still gets its row, so row places stay slot numbers.
-        std::optional<MainData> d = sm->Load<MainData>(SlotDir(n), "MainData");
-        AddRow(d ? *d : MainData::Fresh(), n);
+        std::optional<MainData> d = sm->Load<MainData>(SlotDir(numbers[i]), "MainData");
+        AddRow(d ? *d : MainData::Fresh(), numbers[i], rows[i]);
     }
     ApplyMode(chooseId);
 }
@@ -117,9 +120,9 @@ void GameSavePanel::CreateSlot(const MainData& data) {
     AddRow(data, numbers_.empty() ? 1 : numbers_.back() + 1);
 }
 
-void GameSavePanel::AddRow(const MainData& data, int32_t number) {
+void GameSavePanel::AddRow(const MainData& data, int32_t number, GameObject* made) {
     if (!slot || !parent) return;
-    GameObject* row = Clone(world(), *slot, parent);
+    GameObject* row = made ? made : Clone(world(), *slot, parent);
     row->SetActive(true);
     datas.push_back(data);
     slots.push_back(row);

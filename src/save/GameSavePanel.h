@@ -60,7 +60,8 @@ private:
     // from 1, once the numbering has no hole).
     int RowNumber(GameObject* row) const;
     int RowIndex(GameObject* row) const;
-    void AddRow(const MainData& data, int32_t number);
+    // `made`: a copy of the row template made beforehand (null: one is made here).
+    void AddRow(const MainData& data, int32_t number, GameObject* made = nullptr);
     void FillRow(size_t index);
     void RemoveRow(size_t index);
     // The list height, the top bar and the mode of `chooseId`, over the rows as they are.
