@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test, when any is missing.
 # As root it installs them itself; otherwise it prints the one apt-get line to run.
+# Extra packages a step needs (the fuzzing compiler) may be given as arguments.
 set -euo pipefail
 
 PACKAGES=(build-essential cmake ninja-build pkg-config git ca-certificates
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
           libfontconfig-dev fonts-wqy-microhei nlohmann-json3-dev
-          libgtest-dev libgmock-dev libbenchmark-dev ccache)
+          libgtest-dev libgmock-dev libbenchmark-dev ccache "$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -7,6 +7,7 @@
 
 #include "core/EventManager.h"
 #include "flow/GameManager.h"
+#include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Instantiate.h"
 #include "platform/Log.h"
@@ -49,6 +50,17 @@ void Game::OpenAudio() {
     if (!AudioOut::OpenDevice(error)) Log::Write("no audio device (" + error + "); sound is off");
 }
 
+void Game::CheckAnimations() {
+    // Controllers are loaded by name when an object wakes; a broken one must stop the start-up
+    // with its own file named, not surface later as a log line or an exception mid-frame.
+    for (const std::filesystem::path& root : Resources::Instance().Roots()) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(root / "Anim", ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".json" && it->is_regular_file(ec))
+                Animator::Require("Anim/" + it->path().stem().string());
+    }
+}
+
 bool Game::Start(std::string& error) {
     // Without it every save would fail quietly and the player would lose the session.
     std::error_code ec;
@@ -66,11 +78,17 @@ bool Game::Start(std::string& error) {
                 return false;
             }
         }
+        CheckAnimations();
     } catch (const ContentError& e) {
         error = e.what();
         return false;
     }
     world_ = std::make_unique<World>();
-    Instantiate(*world_, res.LoadTemplate("Scenes/Main").get(), nullptr);
+    try {
+        Instantiate(*world_, res.LoadTemplate("Scenes/Main").get(), nullptr);
+    } catch (const ContentError& e) {
+        error = e.what();
+        return false;
+    }
     return true;
 }

@@ -27,6 +27,8 @@ public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
 private:
+    // Loads every animation controller of the content roots; throws ContentError on the first fault.
+    static void CheckAnimations();
     Options options_;
     std::unique_ptr<World> world_;
     UiInput uiInput_;

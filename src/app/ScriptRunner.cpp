@@ -3,13 +3,15 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "app/Dump.h"
 #include "app/Game.h"
 #include "core/PanelManager.h"
+#include "platform/InputFile.h"
+#include "platform/JsonInput.h"
 #include "platform/Renderer.h"
+#include "platform/Utf8.h"
 #include "platform/UiLayout.h"
 #include "platform/Widgets.h"
 
@@ -20,28 +22,26 @@ ScriptRunner::ScriptRunner(Game& game, std::ostream& out) : game_(game), out_(ou
 ScriptRunner::~ScriptRunner() { game_.world().SetHost(nullptr); }
 
 bool ScriptRunner::LoadFile(const std::string& file, json& steps, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        error = "script: " + file + " is a directory";
+    std::string text;
+    if (!ReadInputFile(file, text, error)) {
+        error = "script: " + error;
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "script: cannot open " + file;
+    return ParseSteps(text, file, steps, error);
+}
+
+bool ScriptRunner::ParseSteps(std::string_view text, const std::string& file, json& steps, std::string& error) {
+    std::string why;
+    std::optional<json> parsed = ParseJson(text, why);
+    if (!parsed) {
+        error = "script: " + ValidUtf8(file) + " is not valid JSON: " + why;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        steps = json::parse(ss.str());
-    } catch (const json::parse_error& e) {
-        error = "script: " + file + " is not valid JSON: " + e.what();
+    if (!parsed->is_array()) {
+        error = "script: " + ValidUtf8(file) + " must hold a JSON array of steps";
         return false;
     }
-    if (!steps.is_array()) {
-        error = "script: " + file + " must hold a JSON array of steps";
-        return false;
-    }
+    steps = std::move(*parsed);
     return true;
 }
 
@@ -170,10 +170,11 @@ bool ScriptRunner::Expect(const json& want, std::string& error) {
     for (auto it = want.begin(); it != want.end(); ++it) {
         const nlohmann::ordered_json* got = At(state, it.key());
         // Compare as plain JSON so member order and number kinds (1 vs 1.0 aside) do not matter.
-        json gotPlain = got ? json::parse(got->dump()) : json();
+        const std::string gotText = got ? got->dump(-1, ' ', false, json::error_handler_t::replace) : "";
+        json gotPlain = got ? json::parse(gotText) : json();
         if (!got || gotPlain != it.value())
-            failed += (failed.empty() ? "" : "; ") + it.key() + " is " + (got ? got->dump() : std::string("absent")) +
-                      ", expected " + it.value().dump();
+            failed += (failed.empty() ? "" : "; ") + it.key() + " is " + (got ? gotText : std::string("absent")) +
+                      ", expected " + it.value().dump(-1, ' ', false, json::error_handler_t::replace);
     }
     if (failed.empty()) return true;
     error = "expectation not met: " + failed;
@@ -247,7 +248,7 @@ bool ScriptRunner::Step(const json& step, std::string& error) {
             if (!target) return false;
             Text* t = target->GetComponent<Text>();
             nlohmann::ordered_json line = {{"read", path}, {"active", target->activeInHierarchy()}, {"text", t ? nlohmann::ordered_json(t->text) : nlohmann::ordered_json(nullptr)}};
-            out_ << line.dump() << "\n" << std::flush;
+            out_ << line.dump(-1, ' ', false, json::error_handler_t::replace) << "\n" << std::flush;
             return true;
         }
         if (!target) return false;
@@ -294,7 +295,8 @@ bool ScriptRunner::Step(const json& step, std::string& error) {
             error = "expected true";
             return false;
         }
-        out_ << DumpState(w).dump() << "\n" << std::flush;
+        // Replace, not throw: a widget or record text with stray bytes must not end the run.
+        out_ << DumpState(w).dump(-1, ' ', false, json::error_handler_t::replace) << "\n" << std::flush;
     } else if (kind == "expect") {
         return Expect(v, error);
     } else if (kind == "shot") {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,8 @@ public:
     int Run(const nlohmann::json& steps, std::string& error);
     // Reads and parses a script file; false with `error` set.
     static bool LoadFile(const std::string& file, nlohmann::json& steps, std::string& error);
+    // The same over a text already read; `file` only names it in the error.
+    static bool ParseSteps(std::string_view text, const std::string& file, nlohmann::json& steps, std::string& error);
 
     void PollInput(World& world) override;
     void Render(World&) override {}

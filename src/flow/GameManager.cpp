@@ -286,7 +286,7 @@ void GameManager::ChangeItemBollteNum(int amount) { Post(Ledger().ChangeTool(UII
 
 void GameManager::CalculatePlayerTimer() {
     data.timer += world().deltaTime();
-    data.playTimer = static_cast<int32_t>(std::nearbyint(data.timer));
+    data.playTimer = SaturatingRound(data.timer);
 }
 
 Vec3 GameManager::ChangeTimer(int64_t timer) {

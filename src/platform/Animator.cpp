@@ -45,17 +45,45 @@ namespace {
 AnimController Parse(const nlohmann::json& j, const std::string& file) {
     auto fail = [&](const std::string& what) { throw ContentError(file, what); };
     if (!j.is_object()) fail("a controller must be a JSON object");
+    // Typed reads of optional members: a member of the wrong type is a fault of this file,
+    // never a library exception through the start-up.
+    auto text = [&](const nlohmann::json& o, const char* key, const std::string& where) {
+        auto it = o.find(key);
+        if (it == o.end()) return std::string();
+        if (!it->is_string()) fail(where + key + ": expected a string");
+        return it->get<std::string>();
+    };
+    auto number = [&](const nlohmann::json& o, const char* key, float def, const std::string& where) {
+        auto it = o.find(key);
+        if (it == o.end()) return def;
+        if (!it->is_number() || !std::isfinite(it->get<double>()) || std::fabs(it->get<double>()) > 1e9)
+            fail(where + key + ": expected a number");
+        return it->get<float>();
+    };
+    auto flag = [&](const nlohmann::json& o, const char* key, bool def, const std::string& where) {
+        auto it = o.find(key);
+        if (it == o.end()) return def;
+        if (!it->is_boolean()) fail(where + key + ": expected true or false");
+        return it->get<bool>();
+    };
+    auto list = [&](const nlohmann::json& o, const char* key, const std::string& where) {
+        auto it = o.find(key);
+        if (it == o.end()) return nlohmann::json::array();
+        if (!it->is_array()) fail(where + key + ": expected an array");
+        return *it;
+    };
     AnimController c;
-    c.defaultState = j.value("default", std::string());
+    c.defaultState = text(j, "default", "");
     if (!j.contains("states") || !j["states"].is_object()) fail("states: expected an object");
     static const char* kProps[] = {"alpha", "scale", "scaleX", "scaleY", "posX", "posY", "frame"};
     for (auto& [name, s] : j["states"].items()) {
         if (!s.is_object()) fail("states." + name + ": expected an object");
         AnimState st;
-        st.duration = s.value("duration", 0.0f);
-        st.loop = s.value("loop", false);
-        st.next = s.value("next", std::string());
-        st.picture = s.value("picture", std::string());
+        const std::string at = "states." + name + ".";
+        st.duration = number(s, "duration", 0.0f, at);
+        st.loop = flag(s, "loop", false, at);
+        st.next = text(s, "next", at);
+        st.picture = text(s, "picture", at);
         if (!st.picture.empty() && !Resources::Instance().LoadPicture(st.picture))
             fail("states." + name + ".picture: no picture \"" + st.picture + "\"");
         if (s.contains("tracks")) {
@@ -73,22 +101,25 @@ AnimController Parse(const nlohmann::json& j, const std::string& file) {
                 st.tracks.push_back(std::move(t));
             }
         }
-        for (auto& e : s.value("events", nlohmann::json::array())) {
+        for (auto& e : list(s, "events", at)) {
             if (!e.is_object() || !e.contains("call") || !e["call"].is_string())
                 fail("states." + name + ".events: each event needs a \"call\"");
-            st.events.push_back({e.value("time", st.duration), e["call"].get<std::string>()});
+            st.events.push_back({number(e, "time", st.duration, at + "events."), e["call"].get<std::string>()});
         }
         c.states[name] = std::move(st);
     }
-    const nlohmann::json triggers = j.value("triggers", nlohmann::json::object());
+    auto trig = j.find("triggers");
+    if (trig != j.end() && !trig->is_object()) fail("triggers: expected an object");
+    const nlohmann::json triggers = trig == j.end() ? nlohmann::json::object() : *trig;
     for (auto& [k, v] : triggers.items()) {
         if (!v.is_string() || !c.states.count(v.get<std::string>())) fail("triggers." + k + ": names no state");
         c.triggers[k] = v.get<std::string>();
     }
-    for (auto& r : j.value("bools", nlohmann::json::array())) {
-        if (!r.is_object() || !r.contains("param") || !r.contains("state") || !c.states.count(r.value("state", std::string())))
+    for (auto& r : list(j, "bools", "")) {
+        if (!r.is_object() || !r.contains("param") || !r["param"].is_string() || !r.contains("state") || !r["state"].is_string() ||
+            !c.states.count(r["state"].get<std::string>()))
             fail("bools: each rule needs a param and an existing state");
-        c.bools.push_back({r["param"].get<std::string>(), r["state"].get<std::string>(), r.value("value", true)});
+        c.bools.push_back({r["param"].get<std::string>(), r["state"].get<std::string>(), flag(r, "value", true, "bools.")});
     }
     for (auto& [name, s] : c.states)
         if (!s.next.empty() && !c.states.count(s.next)) fail("states." + name + ".next: names no state");
@@ -112,18 +143,31 @@ float Sample(const AnimTrack& t, float time) {
 
 }  // namespace
 
-std::shared_ptr<const AnimController> Animator::Load(const std::string& path) {
+namespace {
+std::map<std::string, std::shared_ptr<const AnimController>>& Cache() {
     static std::map<std::string, std::shared_ptr<const AnimController>> cache;
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    return cache;
+}
+}  // namespace
+
+std::shared_ptr<const AnimController> Animator::Require(const std::string& path) {
+    if (auto it = Cache().find(path); it != Cache().end() && it->second) return it->second;
+    auto file = Resources::Instance().Find(path, {".json"});
+    if (!file) throw ContentError(path, "no such animation controller");
+    auto made = std::make_shared<const AnimController>(Parse(Resources::ReadJsonFile(*file), file->string()));
+    Cache()[path] = made;
+    return made;
+}
+
+std::shared_ptr<const AnimController> Animator::Load(const std::string& path) {
+    if (auto it = Cache().find(path); it != Cache().end()) return it->second;
     std::shared_ptr<const AnimController> made;
     try {
-        auto file = Resources::Instance().Find(path, {".json"});
-        if (!file) throw ContentError(path, "no such animation controller");
-        made = std::make_shared<AnimController>(Parse(Resources::ReadJsonFile(*file), file->string()));
+        made = Require(path);
     } catch (const ContentError& e) {
         Log::Write(e.what());
     }
-    cache[path] = made;
+    Cache()[path] = made;
     return made;
 }
 

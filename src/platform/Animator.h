@@ -44,6 +44,8 @@ public:
     float StateTime() const { return time_; }
     // Loads a controller file; null with the reason logged when it is missing or malformed.
     static std::shared_ptr<const AnimController> Load(const std::string& path);
+    // The same, but a missing or malformed controller throws ContentError (start-up checks).
+    static std::shared_ptr<const AnimController> Require(const std::string& path);
 
 private:
     void Enter(const std::string& state);

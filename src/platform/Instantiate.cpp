@@ -1,6 +1,8 @@
 // Template instantiation through the behaviour registry.
 #include "platform/Instantiate.h"
 
+#include <map>
+
 #include "platform/JsonFields.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
@@ -20,8 +22,14 @@ public:
             else if (GameObject* found = root_->Find(o->path)) o->target = found;
             else problems_.push_back(where_ + name + ": no object \"" + o->path + "\" in the template");
         } else if (auto* a = dynamic_cast<AssetRefBase*>(&ref)) {
-            if (!a->Load(Resources::Instance()))
-                problems_.push_back(where_ + name + ": no " + a->Kind() + " \"" + a->path + "\"");
+            if (!a->Load(Resources::Instance())) {
+                // A resource that exists but is broken is named first, with its own fault; the
+                // template that uses it only says where from.
+                if (auto why = Resources::Instance().Failure(a->path); why && !why->starts_with(a->path + ": "))
+                    problems_.push_back(*why + " (used by " + where_ + name + ")");
+                else
+                    problems_.push_back(where_ + name + ": no " + a->Kind() + " \"" + a->path + "\"");
+            }
         }
     }
 private:
@@ -106,8 +114,13 @@ struct Builder {
             std::shared_ptr<Template> t;
             if (!it->is_string()) Problem(where, "template: expected a resource path");
             else if (depth >= 16) Problem(where, "template: nested too deep");
-            else if (!(t = Resources::Instance().LoadTemplate(it->get<std::string>())))
-                Problem(where, "template: no template \"" + it->get<std::string>() + "\"");
+            else if (!(t = Resources::Instance().LoadTemplate(it->get<std::string>()))) {
+                const std::string& ref = it->get<std::string>();
+                if (auto why = Resources::Instance().Failure(ref); why && !why->starts_with(ref + ": "))
+                    problems.push_back(*why + " (used by " + file + ": " + where + "template)");
+                else
+                    Problem(where, "template: no template \"" + ref + "\"");
+            }
             if (!t) return world.NewDetached("?");
             Builder inner{world, problems, t->file(), {}, depth + 1};
             obj = inner.Build(t->root());
@@ -212,7 +225,11 @@ public:
     void Field(const char*, RefBase& r) override { refs.push_back(&r); }
 };
 
-std::unique_ptr<GameObject> CopyTree(World& world, const GameObject& o, std::vector<std::pair<const Behaviour*, Behaviour*>>& pairs) {
+// Field values of the original's behaviours, kept while one original is copied many times.
+using FieldCache = std::map<const Behaviour*, nlohmann::json>;
+
+std::unique_ptr<GameObject> CopyTree(World& world, const GameObject& o, std::vector<std::pair<const Behaviour*, Behaviour*>>& pairs,
+                                     FieldCache& cache) {
     std::unique_ptr<GameObject> c = world.NewDetached(o.name);
     c->templatePath = o.templatePath;
     c->SetActive(o.activeSelf());
@@ -226,21 +243,37 @@ std::unique_ptr<GameObject> CopyTree(World& world, const GameObject& o, std::vec
         if (!b || b->IsDestroyed()) continue;
         std::unique_ptr<Behaviour> copy = Registry::Create(b->TypeName());
         if (!copy) continue;  // only registered classes can be copied
-        nlohmann::ordered_json fields = ToJson(*b);
-        FromJson(nlohmann::json(fields), *copy);
+        auto cached = cache.find(b);
+        if (cached == cache.end()) cached = cache.emplace(b, nlohmann::json(ToJson(*b))).first;
+        FromJson(cached->second, *copy);
         copy->SetEnabled(b->enabled());
         pairs.emplace_back(b, copy.get());
         c->AddBehaviour(std::move(copy));
     }
-    for (size_t i = 0; i < o.ChildCount(); ++i) world.Adopt(CopyTree(world, *o.Child(i), pairs), c.get());
+    for (size_t i = 0; i < o.ChildCount(); ++i) world.Adopt(CopyTree(world, *o.Child(i), pairs, cache), c.get());
     return c;
 }
+
+GameObject* CloneOne(World& world, const GameObject& original, GameObject* parent, FieldCache& cache);
 
 }  // namespace
 
 GameObject* Clone(World& world, const GameObject& original, GameObject* parent) {
+    std::vector<GameObject*> one = CloneMany(world, original, parent, 1);
+    return one.front();
+}
+
+std::vector<GameObject*> CloneMany(World& world, const GameObject& original, GameObject* parent, size_t count) {
+    FieldCache cache;
+    std::vector<GameObject*> out;
+    for (size_t n = 0; n < count; ++n) out.push_back(CloneOne(world, original, parent, cache));
+    return out;
+}
+
+namespace {
+GameObject* CloneOne(World& world, const GameObject& original, GameObject* parent, FieldCache& cache) {
     std::vector<std::pair<const Behaviour*, Behaviour*>> pairs;
-    std::unique_ptr<GameObject> tree = CopyTree(world, original, pairs);
+    std::unique_ptr<GameObject> tree = CopyTree(world, original, pairs, cache);
     for (auto& [from, to] : pairs) {
         RefCollector a, b;
         const_cast<Behaviour*>(from)->VisitFields(a);
@@ -260,3 +293,4 @@ GameObject* Clone(World& world, const GameObject& original, GameObject* parent) 
     }
     return world.Adopt(std::move(tree), parent);
 }
+}  // namespace

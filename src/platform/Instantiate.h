@@ -38,3 +38,6 @@ std::vector<std::string> CheckTemplate(const Template& t);
 // as the last child of `parent` and created. References to objects inside the copied subtree
 // point at the copies; other references stay. Handlers bound by code are not copied.
 GameObject* Clone(World& world, const GameObject& original, GameObject* parent);
+// `count` copies at once: the original's field values are read once for all of them (a list
+// of many rows made from one template row).
+std::vector<GameObject*> CloneMany(World& world, const GameObject& original, GameObject* parent, size_t count);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/JsonInput.h"
 #include "platform/RichText.h"
 
 using nlohmann::json;
@@ -90,6 +91,9 @@ bool FloatsIn(const json& j, size_t minSize, std::array<float, N>& out) {
     return true;
 }
 
+// A text that held bytes that were not UTF-8 when its file was parsed (see JsonLimits).
+bool MarkedBad(const std::string& s) { return s.find(kBadUtf8Mark) != std::string::npos; }
+
 }  // namespace
 
 std::string ColorToHex(const Color& c) {
@@ -159,6 +163,10 @@ void JsonFieldReader::Problem(std::string_view name, std::string_view what) {
     problems_.push_back(prefix_ + std::string(name) + ": " + std::string(what));
 }
 
+void JsonFieldReader::TooLong(std::string_view name, size_t size) {
+    Problem(name, std::to_string(size) + " entries, more than the " + std::to_string(kMaxListEntries) + " any list may hold");
+}
+
 void JsonFieldReader::Expected(std::string_view name, std::string_view expected, const json& got) {
     Problem(name, "expected " + std::string(expected) + ", got " + KindOf(got));
 }
@@ -203,16 +211,16 @@ void JsonFieldReader::Field(const char* name, float& v) {
 void JsonFieldReader::Field(const char* name, std::string& v) {
     const json* j = Find(name);
     if (!j) return;
-    if (j->is_string())
-        v = j->get<std::string>();
-    else
-        Expected(name, "string", *j);
+    if (!j->is_string()) return Expected(name, "string", *j);
+    if (MarkedBad(j->get_ref<const std::string&>())) return Problem(name, "text is not valid UTF-8");
+    v = j->get<std::string>();
 }
 
 void JsonFieldReader::Field(const char* name, std::vector<bool>& v) {
     const json* j = Find(name);
     if (!j) return;
     if (!j->is_array()) return Expected(name, "array", *j);
+    if (j->size() > kMaxListEntries) return TooLong(name, j->size());
     std::vector<bool> tmp;
     tmp.reserve(j->size());
     for (size_t i = 0; i < j->size(); ++i) {
@@ -228,12 +236,15 @@ void JsonFieldReader::Field(const char* name, std::vector<std::string>& v) {
     const json* j = Find(name);
     if (!j) return;
     if (!j->is_array()) return Expected(name, "array", *j);
+    if (j->size() > kMaxListEntries) return TooLong(name, j->size());
     std::vector<std::string> tmp;
     tmp.reserve(j->size());
     for (size_t i = 0; i < j->size(); ++i) {
         const json& e = (*j)[i];
         if (!e.is_string())
             return Expected(std::string(name) + "[" + std::to_string(i) + "]", "string", e);
+        if (MarkedBad(e.get_ref<const std::string&>()))
+            return Problem(std::string(name) + "[" + std::to_string(i) + "]", "text is not valid UTF-8");
         tmp.push_back(e.get<std::string>());
     }
     v = std::move(tmp);
@@ -275,7 +286,9 @@ void JsonFieldReader::Field(const char* name, Color& v) {
 void JsonFieldReader::Field(const char* name, RefBase& v) {
     const json* j = Find(name);
     if (!j) return;
-    if (j->is_string())
+    if (j->is_string() && MarkedBad(j->get_ref<const std::string&>()))
+        Problem(name, "path is not valid UTF-8");
+    else if (j->is_string())
         v.path = j->get<std::string>();
     else if (j->is_null())
         v.path.clear();  // null is a natural way to say "no reference"
@@ -287,6 +300,7 @@ void JsonFieldReader::List(const char* name, ListAccess& list) {
     const json* j = Find(name);
     if (!j) return;
     if (!j->is_array()) return Expected(name, "array of objects", *j);
+    if (j->size() > kMaxListEntries) return TooLong(name, j->size());
     // The array replaces the list: every element starts from its constructor values, like a
     // record read from a file, whatever the list held before.
     list.Resize(0);

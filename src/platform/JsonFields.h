@@ -46,6 +46,11 @@ public:
 
     const std::vector<std::string>& Problems() const { return problems_; }
 
+    // A list member longer than this is a read failure of that field (the field keeps its
+    // value): far above what any floor or template holds, and it keeps a hostile file from
+    // growing a record without bound.
+    static constexpr size_t kMaxListEntries = 4096;
+
     void Field(const char* name, bool& v) override;
     void Field(const char* name, int32_t& v) override;
     void Field(const char* name, int64_t& v) override;
@@ -63,6 +68,7 @@ private:
     const nlohmann::json* Find(const char* name) const;
     void Problem(std::string_view name, std::string_view what);
     void Expected(std::string_view name, std::string_view expected, const nlohmann::json& got);
+    void TooLong(std::string_view name, size_t size);
 
     const nlohmann::json& obj_;
     std::string prefix_;

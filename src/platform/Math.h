@@ -46,3 +46,15 @@ struct RectF {
 
 // Nearest integer, halves to the even neighbour: the rule that maps a world position to its cell.
 inline int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
+
+// The nearest integer to `v` (halves to even), held at the ends of the 64-bit range, NaN as 0:
+// a clock read from a save file may hold any float, and a plain cast of one out of range is
+// undefined. So a clock that reaches the largest value stops there.
+inline int64_t SaturatingRound(double v) {
+    if (std::isnan(v)) return 0;
+    // 2^63 exactly; every double below it converts without overflow.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (v >= kLimit) return INT64_MAX;
+    if (v <= -kLimit) return INT64_MIN;
+    return static_cast<int64_t>(std::nearbyint(v));
+}

@@ -4,13 +4,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/InputFile.h"
 #include "platform/JsonFields.h"
+#include "platform/JsonInput.h"
 #include "platform/Log.h"
 #include "platform/PixelArt.h"
 #include "platform/TiledMap.h"
+#include "platform/Utf8.h"
 
 #ifndef TOWER_CONTENT_DIR
 #define TOWER_CONTENT_DIR "content"
@@ -50,20 +50,30 @@ std::optional<fs::path> Resources::Find(const std::string& path, std::initialize
     return std::nullopt;
 }
 
-nlohmann::json Resources::ReadJsonFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file.string(), "cannot be opened");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        size_t colon = what.find("parse error");
-        throw ContentError(file.string(), "invalid JSON (" + (colon == std::string::npos ? what : what.substr(colon)) + ")");
+std::string Resources::ReadTextFile(const fs::path& file) {
+    std::string text, error;
+    if (!ReadInputFile(file.string(), text, error)) {
+        const std::string prefix = ValidUtf8(file.string()) + ": ";
+        if (error.starts_with(prefix)) error.erase(0, prefix.size());
+        throw ContentError(file.string(), error);
     }
+    return text;
+}
+
+nlohmann::json Resources::ReadJsonFile(const fs::path& file) {
+    std::string error;
+    std::optional<nlohmann::json> j = ParseJson(ReadTextFile(file), error);
+    if (!j) {
+        size_t at = error.find("parse error");
+        throw ContentError(file.string(), "invalid JSON (" + (at == std::string::npos ? error : error.substr(at)) + ")");
+    }
+    return std::move(*j);
+}
+
+std::optional<std::string> Resources::Failure(const std::string& path) const {
+    auto it = failed_.find(path);
+    if (it == failed_.end()) return std::nullopt;
+    return it->second;
 }
 
 template <class T, class Loader>
@@ -79,6 +89,12 @@ std::shared_ptr<T> Resources::Get(std::map<std::string, std::shared_ptr<T>>& cac
         if (require) throw;
         if (failed_.emplace(path, e.what()).second) Log::Write(e.what());
         return nullptr;
+    } catch (const nlohmann::json::exception& e) {
+        // A loader that met a member of the wrong type: still a fault of this one resource.
+        ContentError ce(path, std::string("wrong type of a member (") + e.what() + ")");
+        if (require) throw ce;
+        if (failed_.emplace(path, ce.what()).second) Log::Write(ce.what());
+        return nullptr;
     }
 }
 
@@ -90,18 +106,19 @@ std::shared_ptr<Template> Resources::MakeTemplate(const std::string& path) {
     }
     if (auto f = Find(path, {".tmj"})) {
         nlohmann::json map = ReadJsonFile(*f);
-        return std::make_shared<Template>(path, f->string(), ConvertTiledMap(map, *f));
+        try {
+            return std::make_shared<Template>(path, f->string(), ConvertTiledMap(map, *f));
+        } catch (const nlohmann::json::exception& e) {
+            throw ContentError(f->string(), std::string("wrong type of a member (") + e.what() + ")");
+        }
     }
     throw ContentError(path, "no such template");
 }
 
 std::shared_ptr<Picture> Resources::MakePicture(const std::string& path) {
     if (auto f = Find(path, {".txt"})) {
-        std::ifstream in(*f, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
         std::string error;
-        std::vector<SDL_Surface*> frames = LoadPixelArtFrames(ss.str(), error);
+        std::vector<SDL_Surface*> frames = LoadPixelArtFrames(ReadTextFile(*f), error);
         if (frames.empty()) throw ContentError(f->string(), error.empty() ? "no picture" : error);
         auto pic = std::make_shared<Picture>(path);
         for (SDL_Surface* s : frames) pic->AddFrame(s);

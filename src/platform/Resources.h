@@ -42,6 +42,10 @@ public:
 
     // Reads and parses a JSON file; throws ContentError naming the file.
     static nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+    // The whole text of a content file (bounded, regular files only); throws ContentError.
+    static std::string ReadTextFile(const std::filesystem::path& file);
+    // Why the resource at `path` failed to load, when it did: the message names its own file.
+    std::optional<std::string> Failure(const std::string& path) const;
     void ClearCache();
 
 private:

@@ -18,6 +18,9 @@ using nlohmann::json;
 
 namespace {
 
+constexpr int64_t kMaxMapSide = 1024;
+constexpr int64_t kMaxTileSize = 4096;
+
 json PropertiesOf(const json& holder, const std::string& file, const std::string& where) {
     json out = json::object();
     auto it = holder.find("properties");
@@ -39,8 +42,9 @@ struct Tileset {
 Tileset LoadTileset(const json& ref, const fs::path& mapFile) {
     Tileset ts;
     std::string file = mapFile.string();
-    if (!ref.is_object() || !ref.contains("firstgid") || !ref["firstgid"].is_number_integer())
-        throw ContentError(file, "tilesets: each entry needs a firstgid");
+    if (!ref.is_object() || !ref.contains("firstgid") || !ref["firstgid"].is_number_integer() ||
+        ref["firstgid"].get<int64_t>() < 1 || ref["firstgid"].get<int64_t>() > 0x1FFFFFFF)
+        throw ContentError(file, "tilesets: each entry needs a firstgid from 1 to 536870911");
     ts.firstgid = ref["firstgid"].get<int>();
     json set = ref;
     std::string setFile = file;
@@ -67,9 +71,12 @@ Tileset LoadTileset(const json& ref, const fs::path& mapFile) {
 json ConvertTiledMap(const json& map, const fs::path& mapFile) {
     std::string file = mapFile.string();
     if (!map.is_object()) throw ContentError(file, "a map must be a JSON object");
-    for (const char* k : {"width", "height", "tilewidth", "tileheight"})
-        if (!map.contains(k) || !map[k].is_number_integer() || map[k].get<int>() <= 0)
-            throw ContentError(file, std::string(k) + ": expected a positive integer");
+    // Bounded before anything is multiplied or allocated: a floor is a dozen cells wide.
+    for (const char* k : {"width", "height", "tilewidth", "tileheight"}) {
+        const int64_t most = k[0] == 't' ? kMaxTileSize : kMaxMapSide;
+        if (!map.contains(k) || !map[k].is_number_integer() || map[k].get<int64_t>() <= 0 || map[k].get<int64_t>() > most)
+            throw ContentError(file, std::string(k) + ": expected an integer from 1 to " + std::to_string(most));
+    }
     const int width = map["width"], height = map["height"];
     const float tw = map["tilewidth"], th = map["tileheight"];
     if (!map.contains("layers") || !map["layers"].is_array()) throw ContentError(file, "layers: expected an array");
@@ -91,6 +98,7 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
     json props = PropertiesOf(map, file, "map ");
     if (!props.contains("mapW")) props["mapW"] = width;
     if (!props.contains("mapH")) props["mapH"] = height;
+    if (props.contains("template") && !props["template"].is_string()) throw ContentError(file, "map properties: template: expected a string");
     std::string base = props.value("template", std::string("Templates/Floor"));
     props.erase("template");
     int roomId = props.contains("roomId") && props["roomId"].is_number_integer() ? props["roomId"].get<int>() : 0;
@@ -102,6 +110,8 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
         if (!layer.is_object() || !layer.contains("type") || !layer["type"].is_string() || !layer.contains("name") || !layer["name"].is_string())
             throw ContentError(file, where + "each layer needs a type and a name");
         std::string type = layer["type"], name = layer["name"];
+        if (layer.contains("visible") && !layer["visible"].is_boolean())
+            throw ContentError(file, where + name + ".visible: expected true or false");
         bool visible = layer.value("visible", true);
         if (type == "tilelayer") {
             if (!layer.contains("data") || !layer["data"].is_array() || layer["data"].size() != static_cast<size_t>(width * height))
@@ -130,11 +140,18 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
                                                              {"pictures", palette}, {"cells", cells}, {"hidden", !visible}}})}});
         } else if (type == "objectgroup") {
             json group = {{"name", name}, {"children", json::array()}};
-            const json& objects = layer.value("objects", json::array());
+            if (layer.contains("objects") && !layer["objects"].is_array())
+                throw ContentError(file, where + name + ".objects: expected an array");
+            const json& objects = layer.contains("objects") ? layer["objects"] : json::array();
             for (size_t oi = 0; oi < objects.size(); ++oi) {
                 const json& o = objects[oi];
                 std::string ow = where + name + ".objects[" + std::to_string(oi) + "]: ";
                 if (!o.is_object() || !o.contains("x") || !o.contains("y")) throw ContentError(file, ow + "needs x and y");
+                for (const char* k : {"x", "y", "width", "height"})
+                    if (o.contains(k) && (!o[k].is_number() || std::fabs(o[k].get<double>()) > 1e7))
+                        throw ContentError(file, ow + k + ": expected a number");
+                for (const char* k : {"class", "type", "name"})
+                    if (o.contains(k) && !o[k].is_string()) throw ContentError(file, ow + k + ": expected a string");
                 std::string cls = o.value("class", o.value("type", std::string()));
                 if (cls.empty()) throw ContentError(file, ow + "needs a class naming its template");
                 float ow_ = o.value("width", tw), oh = o.value("height", th);

@@ -3,61 +3,182 @@
 #include "save/FileHandler.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <functional>
 #include <string_view>
 #include <utility>
 
-#if __has_include(<unistd.h>)
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#define TOWER_HAVE_FSYNC 1
-#endif
+
+#include "platform/InputFile.h"
+#include "platform/JsonInput.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-// Save files are a few kilobytes; anything far larger is not ours, and reading it whole would
-// only stall the start-up.
-constexpr std::uintmax_t kMaxRecordBytes = 16u << 20;
+constexpr std::uintmax_t kMaxRecordBytes = FileHandler::kMaxRecordBytes;
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-// Writes, flushes and closes, and only then reports success: a full disk often shows up only
-// at the flush or the close. The data also goes to the disk before the caller renames the file
-// over the old one, or a power cut could leave an empty file under the old name.
-bool WriteWhole(const fs::path& file, const std::string& text, std::string& why) {
-    std::FILE* f = std::fopen(file.string().c_str(), "wb");
-    if (!f) {
-        why = "cannot create " + file.string() + ": " + ErrnoText();
-        return false;
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f = -1) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
+    Fd& operator=(Fd&& o) noexcept {
+        if (this != &o) {
+            if (fd >= 0) ::close(fd);
+            fd = std::exchange(o.fd, -1);
+        }
+        return *this;
     }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-#ifdef TOWER_HAVE_FSYNC
-    ok = ok && ::fsync(::fileno(f)) == 0;
-#endif
-    if (!ok) why = "cannot write " + file.string() + ": " + ErrnoText();
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        why = "cannot close " + file.string() + ": " + ErrnoText();
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
     }
-    return ok;
+    explicit operator bool() const { return fd >= 0; }
+};
+
+// What stands at `name` in the directory `dir`, without following a link: 0 when nothing.
+mode_t ModeAt(int dir, const std::string& name) {
+    struct stat st {};
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return 0;
+    return st.st_mode;
 }
 
-// The temporary beside `target` that a save or a copy writes first.
-fs::path TempFor(const fs::path& target) {
-    return target.parent_path() / ("." + target.filename().string() + ".tmp");
+std::string KindOf(mode_t m) {
+    if (S_ISLNK(m)) return "是符号链接";
+    if (S_ISDIR(m)) return "是文件夹，不是文件";
+    return "不是普通文件";
 }
+
+// The directory join(path, pathName), entered one component at a time with O_NOFOLLOW below
+// `path`: a link planted anywhere under the data directory is refused, also one put there
+// between a check and the open. `path` itself is the user's choice and may be a link. With
+// `create`, missing components are made. `missing` tells a directory that is not there (the
+// normal case of a new slot) from one that cannot be entered.
+Fd OpenDir(const std::string& path, const std::string& pathName, bool create, std::string& why, bool& missing) {
+    missing = false;
+    fs::path base = path.empty() ? fs::path(".") : fs::path(path);
+    fs::path rel = pathName;
+    if (rel.is_absolute()) {
+        base = rel;
+        rel.clear();
+    }
+    std::error_code ec;
+    if (create && !fs::exists(base, ec)) fs::create_directories(base, ec);
+    Fd dir(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) {
+        missing = errno == ENOENT;
+        why = "cannot open " + base.string() + ": " + ErrnoText();
+        return Fd();
+    }
+    for (const fs::path& part : rel) {
+        const std::string name = part.string();
+        if (name.empty() || name == ".") continue;
+        if (name == "..") {
+            why = "路径含有 ..";
+            return Fd();
+        }
+        if (create && ModeAt(dir.fd, name) == 0 && ::mkdirat(dir.fd, name.c_str(), 0755) != 0 && errno != EEXIST) {
+            why = "cannot create directory " + name + ": " + ErrnoText();
+            return Fd();
+        }
+        Fd next(::openat(dir.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next) {
+            const int err = errno;
+            const mode_t m = ModeAt(dir.fd, name);
+            missing = err == ENOENT;
+            why = name + (m ? "：" + KindOf(m) : ": " + std::string(std::strerror(err)));
+            if (m && S_ISLNK(m)) why = name + "：是符号链接，不读也不写";
+            return Fd();
+        }
+        dir = std::move(next);
+    }
+    return dir;
+}
+
+// The whole file `name` of `dir`, a regular file reached without following a link.
+bool ReadAt(int dir, const std::string& name, std::string& text, std::string& why) {
+    Fd f(::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!f) {
+        const int err = errno;
+        const mode_t m = ModeAt(dir, name);
+        why = m && !S_ISREG(m) ? KindOf(m) : "cannot open: " + std::string(std::strerror(err));
+        return false;
+    }
+    return ReadInputFd(f.fd, text, why, kMaxRecordBytes, true);
+}
+
+// Writes, flushes and closes, and only then reports success: a full disk often shows up only
+// at the flush or the close. The data also goes to the disk before the caller renames the file
+// over the old one, or a power cut could leave an empty file under the old name. The file is
+// created new (O_EXCL, O_NOFOLLOW): nothing planted under its name is written through.
+bool WriteNewAt(int dir, const std::string& name, const std::string& text, std::string& why) {
+    Fd f(::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!f) {
+        why = "cannot create " + name + ": " + ErrnoText();
+        return false;
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(f.fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            why = "cannot write " + name + ": " + ErrnoText();
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(f.fd) != 0) {
+        why = "cannot write " + name + ": " + ErrnoText();
+        return false;
+    }
+    const int fd = std::exchange(f.fd, -1);
+    if (::close(fd) != 0) {
+        why = "cannot close " + name + ": " + ErrnoText();
+        return false;
+    }
+    return true;
+}
+
+// The temporary beside a target that a save or a copy writes first.
+std::string TempFor(const std::string& target) { return "." + target + ".tmp"; }
 
 bool IsLeftoverTemp(const std::string& name) {
     return name.size() > 5 && name[0] == '.' && name.ends_with(".tmp");
+}
+
+// Replaces the file `name` of `dir` with `text` in one step: a reader sees the old file or the
+// new one, never half of either. `beforeRename` runs once the new text is safely written.
+bool ReplaceAt(int dir, const std::string& name, const std::string& text, std::string& why,
+               const std::function<void()>& beforeRename = {}) {
+    const std::string temp = TempFor(name);
+    // A leftover of an interrupted save, or a link under its name, goes first.
+    if (const mode_t m = ModeAt(dir, temp); m && !S_ISDIR(m)) ::unlinkat(dir, temp.c_str(), 0);
+    if (!WriteNewAt(dir, temp, text, why)) {
+        ::unlinkat(dir, temp.c_str(), 0);
+        return false;
+    }
+    if (beforeRename) beforeRename();
+    // rename replaces a link at the target by the file, and never writes through it.
+    if (::renameat(dir, temp.c_str(), dir, name.c_str()) != 0) {
+        why = "cannot replace the file: " + ErrnoText();
+        ::unlinkat(dir, temp.c_str(), 0);
+        return false;
+    }
+    return true;
 }
 
 // Absolute and without "." / ".." parts or a trailing separator, so two spellings of one
@@ -91,78 +212,81 @@ FileHandler::FileHandler(std::string dataRoot) : dataRoot_(std::move(dataRoot)) 
 
 // ---- records ----
 
+std::optional<json> FileHandler::ParseRecord(std::string_view text, std::string& why) {
+    JsonLimits limits;
+    // A record is a flat object of lists; deep nesting or a flood of values is not one of ours.
+    limits.maxDepth = 16;
+    limits.maxValues = 1u << 18;
+    limits.markBadUtf8 = true;  // a text member with stray bytes fails alone, not the record
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        why = "empty file";
+        return std::nullopt;
+    }
+    std::optional<json> j = ParseJson(text, why, limits);
+    if (!j) return std::nullopt;
+    if (!j->is_object()) {
+        why = std::string("expected a JSON object, got ") + j->type_name();
+        return std::nullopt;
+    }
+    return j;
+}
+
 void FileHandler::SaveText(const char* className, const std::string& text, const std::string& path,
                            const std::string& pathName, const std::string& fileName) const {
-    const fs::path dir = Combine(path, pathName);
-    const fs::path target = dir / fileName;
+    const std::string where = Combine(Combine(path, pathName), fileName);
     const auto fail = [&](const std::string& why) {
-        Log::Write(std::string("保存失败：") + className + " " + target.string() + ": " + why);
+        Log::Write(std::string("保存失败：") + className + " " + where + ": " + why);
     };
+    // The reader refuses anything larger, so such a file would be lost at the next start:
+    // better keep the previous one.
+    if (text.size() > kMaxRecordBytes)
+        return fail("记录过大（" + std::to_string(text.size()) + " 字节，上限 " + std::to_string(kMaxRecordBytes) + "），保留原文件");
 
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        fs::create_directories(dir, ec);
-        if (ec || !fs::is_directory(dir, ec))
-            return fail("cannot create directory " + dir.string() + ": " + ec.message());
-    }
-
-    const fs::path temp = TempFor(target);
-    // A leftover of an interrupted save, or a link under its name, goes first: the write must
-    // never pass through a link to some other file.
-    if (const auto st = fs::symlink_status(temp, ec); fs::is_symlink(st) || fs::is_regular_file(st))
-        fs::remove(temp, ec);
     std::string why;
-    if (!WriteWhole(temp, text, why)) {
-        // Only a file the write left behind; whatever else stood in the way is not ours.
-        if (fs::is_regular_file(fs::symlink_status(temp, ec))) fs::remove(temp, ec);
-        return fail(why);
-    }
-    // rename() replaces the target in one step: a reader sees the old file or the new one.
-    fs::rename(temp, target, ec);
-    if (ec) {
-        const std::string reason = ec.message();
-        fs::remove(temp, ec);
-        return fail("cannot replace the file: " + reason);
-    }
+    bool missing = false;
+    Fd dir = OpenDir(path, pathName, true, why, missing);
+    if (!dir) return fail(why);
+    const int dirFd = dir.fd;
+    if (!ReplaceAt(dirFd, fileName, text, why, [&] { MoveAsideUnreadable(dirFd, fileName, where); })) return fail(why);
     Log::Write(std::string("保存成功：") + className);
+}
+
+void FileHandler::MoveAsideUnreadable(int dir, const std::string& fileName, const std::string& where) {
+    // The fresh record that replaced an unreadable file is about to be saved over it: keep the
+    // player's file once, so the game can still be recovered by hand.
+    const mode_t m = ModeAt(dir, fileName);
+    if (!m || !S_ISREG(m)) return;
+    std::string text, why;
+    if (ReadAt(dir, fileName, text, why) && ParseRecord(text, why)) return;
+    std::string aside = fileName + ".unreadable";
+    for (int n = 2; ModeAt(dir, aside) && n <= 9; ++n) aside = fileName + ".unreadable." + std::to_string(n);
+    if (::renameat(dir, fileName.c_str(), dir, aside.c_str()) == 0)
+        Log::Write("读取失败的存档已移到 " + aside + "：" + where);
+    else
+        Log::Write("读取失败的存档无法移开：" + where + ": " + ErrnoText());
 }
 
 std::optional<json> FileHandler::ReadObject(const std::string& path, const std::string& pathName,
                                             const std::string& fileName, std::string& where) const {
-    const fs::path dir = Combine(path, pathName);
-    const fs::path file = dir / fileName;
-    where = file.string();
-
-    // A missing slot or file is the normal case of a new game, not a fault: no log line.
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec) || !fs::is_regular_file(file, ec)) return std::nullopt;
-
+    where = Combine(Combine(path, pathName), fileName);
     const auto fail = [&](const std::string& why) {
         Log::Write("读取失败；" + where + ": " + why);
         return std::optional<json>();
     };
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (ec) return fail(ec.message());
-    if (size > kMaxRecordBytes) return fail("file too large (" + std::to_string(size) + " bytes)");
-
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("cannot open: " + ErrnoText());
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) return fail("cannot read: " + ErrnoText());
-    const std::string text = std::move(buf).str();
-
-    std::string_view body = text;
-    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
-    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return fail("empty file");
-
-    json j;
-    try {
-        j = json::parse(body.begin(), body.end());
-    } catch (const json::exception& e) {
-        return fail(e.what());
-    }
-    if (!j.is_object()) return fail(std::string("expected a JSON object, got ") + j.type_name());
+    std::string why;
+    bool missing = false;
+    Fd dir = OpenDir(path, pathName, false, why, missing);
+    // A missing slot or file is the normal case of a new game, not a fault: no log line.
+    if (!dir) return missing ? std::nullopt : fail(why);
+    const mode_t m = ModeAt(dir.fd, fileName);
+    if (!m) return std::nullopt;
+    // Something that is not a file where a record belongs is a fault to report, not "missing".
+    if (!S_ISREG(m)) return fail(KindOf(m));
+    std::string text;
+    if (!ReadAt(dir.fd, fileName, text, why)) return fail(why);
+    std::optional<json> j = ParseRecord(text, why);
+    if (!j) return fail(why);
     return j;
 }
 
@@ -209,21 +333,47 @@ std::string FileHandler::Refusal(const std::string& dir) const {
     return {};
 }
 
-void FileHandler::DeleteDirector(const std::string& path, const std::string& pathName) const {
+bool FileHandler::DeleteDirector(const std::string& path, const std::string& pathName) const {
     const std::string target = Combine(path, pathName);
     if (std::string why = Refusal(target); !why.empty()) {
         Log::Write("拒绝删除文件夹：" + target + "：" + why);
-        return;
+        return false;
     }
     std::error_code ec;
     const fs::file_status st = fs::symlink_status(target, ec);
-    if (!fs::exists(st)) return;
+    if (!fs::exists(st)) return false;
     if (!fs::is_directory(st)) {
         Log::Write("拒绝删除文件夹：" + target + "：不是文件夹");
-        return;
+        return false;
     }
     // remove_all deletes links found inside as links; it does not descend into their targets.
     fs::remove_all(target, ec);
+    if (ec) Log::Write("删除文件夹失败：" + target + ": " + ec.message());
+    return !fs::exists(fs::symlink_status(target, ec));
+}
+
+std::vector<int32_t> FileHandler::SlotNumbers(const std::string& path, const std::string& prefix) const {
+    std::vector<int32_t> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string digits = name.substr(prefix.size());
+        // Exactly the decimal form of a slot number: "Data07", "Data1x" or "Data0" name none.
+        int32_t n = 0;
+        auto [stop, err] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+        if (digits.empty() || digits[0] == '0' || err != std::errc() || stop != digits.data() + digits.size() || n < 1)
+            continue;
+        std::error_code stEc;
+        const fs::file_status st = it->symlink_status(stEc);
+        if (fs::is_symlink(st)) {
+            if (loggedLinks_.insert(name).second) Log::Write("存档文件夹 " + name + " 是符号链接，不算存档");
+            continue;
+        }
+        if (fs::is_directory(st)) out.push_back(n);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 std::vector<std::string> FileHandler::GetDirectory(const std::string& path,
@@ -274,25 +424,31 @@ void FileHandler::CopyDataTo(const std::string& path1, const std::string& path2)
             return;
         }
     }
-    if (!fs::exists(fs::symlink_status(path2, ec))) fs::create_directories(path2, ec);
-    if (!fs::is_directory(fs::symlink_status(path2, ec))) return;
-
-    fs::directory_iterator it(path1, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
+    // Both ends entered without following a link: the checks above cannot be raced.
+    std::string why;
+    bool missing = false;
+    const fs::path p1(path1);
+    Fd from = OpenDir(Canonical(p1).parent_path().string(), Canonical(p1).filename().string(), false, why, missing);
+    Fd from2(from ? ::openat(from.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
+    const fs::path p2(path2);
+    Fd to = OpenDir(Canonical(p2).parent_path().string(), Canonical(p2).filename().string(), true, why, missing);
+    if (!from || !from2 || !to) {
+        Log::Write("复制失败：" + path1 + " → " + path2 + ": " + why);
+        return;
+    }
+    DIR* listing = ::fdopendir(std::exchange(from2.fd, -1));
+    if (!listing) return;
+    while (const dirent* e = ::readdir(listing)) {
+        const std::string name = e->d_name;
         // Links are not files of the slot; copying one would copy whatever it points at.
-        std::error_code stEc;
-        if (!fs::is_regular_file(it->symlink_status(stEc))) continue;
-        const std::string name = it->path().filename().string();
-        if (IsLeftoverTemp(name)) continue;  // half of an interrupted write, not data
+        if (!S_ISREG(ModeAt(from.fd, name)) || IsLeftoverTemp(name)) continue;
         // Through a temporary, like a save: a failed copy must not leave half a record behind,
         // and a link of that name in the target is replaced, not written through.
-        const fs::path target = fs::path(path2) / name;
-        const fs::path temp = TempFor(target);
-        std::error_code copyEc;
-        fs::copy_file(it->path(), temp, fs::copy_options::overwrite_existing, copyEc);
-        if (!copyEc) fs::rename(temp, target, copyEc);
-        if (copyEc) fs::remove(temp, stEc);
+        std::string text;
+        if (!ReadAt(from.fd, name, text, why) || !ReplaceAt(to.fd, name, text, why))
+            Log::Write("复制失败：" + Combine(path1, name) + ": " + why);
     }
+    ::closedir(listing);
 }
 
 bool FileHandler::WildcardMatch(const std::string& pattern, const std::string& name) {

@@ -1,9 +1,12 @@
 // The only code that touches the file system: records as one-line JSON files, and the
 // directory operations the save slots need.
 #pragma once
+#include <cstdint>
 #include <exception>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -11,7 +14,7 @@
 #include "platform/JsonFields.h"
 #include "platform/Log.h"
 
-// Holds no state but the data root it guards. Nothing here throws: failures of saving and
+// Holds no state but the data root it guards (and which linked slots it has already logged). Nothing here throws: failures of saving and
 // loading become log lines, and the directory operations do nothing when they cannot act.
 class FileHandler {
 public:
@@ -44,7 +47,12 @@ public:
     // With any missing parents; an existing directory is left as it is.
     void CreateDirector(const std::string& path, const std::string& pathName) const;
     // Deletes the directory and everything in it; links inside are removed, never followed.
-    void DeleteDirector(const std::string& path, const std::string& pathName) const;
+    // True only when a directory was there and is gone now.
+    bool DeleteDirector(const std::string& path, const std::string& pathName) const;
+    // The numbers N of the real directories `prefix` + N directly inside `path`, ascending.
+    // Names that are not the prefix and a decimal number are skipped; so are symbolic links,
+    // each logged once.
+    std::vector<int32_t> SlotNumbers(const std::string& path, const std::string& prefix) const;
     // Path join: one separator between the parts, an absolute second part stands alone.
     static std::string Combine(const std::string& path, const std::string& pathName);
     // Full paths of the directories directly inside `path` whose names match `pattern`
@@ -62,6 +70,12 @@ public:
     // Whether `pattern` (`*`, `?`) matches all of `name`; `?` is one UTF-8 character.
     static bool WildcardMatch(const std::string& pattern, const std::string& name);
 
+    // The reader's bound: a larger record file is refused, and so no larger one is written.
+    static constexpr std::uintmax_t kMaxRecordBytes = 16u << 20;
+    // The JSON object of a record file's text, or nothing with `why` set: the parsing step of
+    // Load, without the file.
+    static std::optional<nlohmann::json> ParseRecord(std::string_view text, std::string& why);
+
 private:
     void SaveText(const char* className, const std::string& text, const std::string& path,
                   const std::string& pathName, const std::string& fileName) const;
@@ -70,12 +84,15 @@ private:
     std::optional<nlohmann::json> ReadObject(const std::string& path, const std::string& pathName,
                                              const std::string& fileName,
                                              std::string& where) const;
+    // Moves an existing file that no longer reads as a record aside to NAME.unreadable.
+    static void MoveAsideUnreadable(int dir, const std::string& fileName, const std::string& where);
     static void ReportProblems(const char* className, const std::string& where,
                                const std::vector<std::string>& problems);
     // Empty when `dir` may be deleted, renamed or copied; otherwise why not.
     std::string Refusal(const std::string& dir) const;
 
     std::string dataRoot_;
+    mutable std::set<std::string> loggedLinks_;
 };
 
 template <class T>

@@ -2,6 +2,8 @@
 #include "save/GameSavePanel.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "core/AudManager.h"
 #include "core/NormalAudManager.h"
@@ -10,6 +12,7 @@
 #include "flow/GameManager.h"
 #include "platform/Instantiate.h"
 #include "platform/Registry.h"
+#include "platform/Utf8.h"
 #include "platform/Widgets.h"
 #include "save/SaveManager.h"
 
@@ -79,17 +82,26 @@ void GameSavePanel::DeleteAllSlot() {
         }
     datas.clear();
     slots.clear();
+    numbers_.clear();
+    widgets_.clear();
 }
 
+// Reads every slot once; later changes (new, delete, overwrite) update the rows in place.
 void GameSavePanel::UpdateStorageInfo(int chooseId) {
     DeleteAllSlot();
     SaveManager* sm = SaveManager::Instance();
-    size_t n = sm->fileHandler->GetDirectory(sm->path, "Data*").size();
-    for (size_t i = 1; i <= n; ++i) {
+    const std::vector<int32_t> numbers = sm->SlotNumbers();
+    std::vector<GameObject*> rows;
+    if (slot && parent) rows = CloneMany(world(), *slot, parent, numbers.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
         // An unreadable or missing record still gets its row, so row places stay slot numbers.
-        std::optional<MainData> d = sm->Load<MainData>(SlotDir(static_cast<int>(i)), "MainData");
-        CreateSlot(d ? *d : MainData::Fresh());
+        std::optional<MainData> d = sm->Load<MainData>(SlotDir(numbers[i]), "MainData");
+        AddRow(d ? *d : MainData::Fresh(), numbers[i], rows[i]);
     }
+    ApplyMode(chooseId);
+}
+
+void GameSavePanel::ApplyMode(int chooseId) {
     if (parent && parent->rect) parent->rect->size.y = 120.0f * static_cast<float>(slots.size()) + 10;
     if (isSceneOpen) {
         if (chooseButton) Show(chooseButton->gameObject()->parent(), false);
@@ -106,15 +118,40 @@ void GameSavePanel::UpdateStorageInfo(int chooseId) {
 }
 
 void GameSavePanel::CreateSlot(const MainData& data) {
+    AddRow(data, numbers_.empty() ? 1 : numbers_.back() + 1);
+}
+
+void GameSavePanel::AddRow(const MainData& data, int32_t number, GameObject* made) {
     if (!slot || !parent) return;
-    GameObject* row = Clone(world(), *slot, parent);
+    GameObject* row = made ? made : Clone(world(), *slot, parent);
     row->SetActive(true);
     datas.push_back(data);
     slots.push_back(row);
-    int number = static_cast<int>(slots.size());
+    numbers_.push_back(number);
+    RowWidgets w;
+    for (size_t i = 0; i < std::size(kRowButtons); ++i) w.buttons[i] = row->Find(kRowButtons[i]);
+    w.green = row->Find("Green");
+    if (GameObject* o = row->Find("Lv/Text")) w.title = o->GetComponent<Text>();
+    widgets_.push_back(w);
+    FillRow(slots.size() - 1);
+    HideAllButton(row);
+    auto bind = [this, row](const char* p, void (GameSavePanel::*handler)(GameObject*)) {
+        if (GameObject* o = row->Find(p))
+            if (auto* b = o->GetComponent<Button>()) b->AddListener([this, row, handler] { (this->*handler)(row); });
+    };
+    bind("Choose/Image", &GameSavePanel::SlotChooseButton);
+    bind("Over/Image", &GameSavePanel::SlotOverButton);
+    bind("Delete/Image", &GameSavePanel::SlotDeleteButton);
+    bind("Get/Image", &GameSavePanel::SlotGetButton);
+    if (number != SaveManager::Instance()->dataNum && w.green) w.green->SetActive(false);
+}
+
+void GameSavePanel::FillRow(size_t index) {
+    GameObject* row = slots[index];
+    const MainData& data = datas[index];
     auto put = [row](const char* p, const std::string& s) {
         if (GameObject* o = row->Find(p))
-            if (auto* t = o->GetComponent<Text>()) t->text = s;
+            if (auto* t = o->GetComponent<Text>()) t->text = ValidUtf8(s);
     };
     put("Stair/Text", std::to_string(data.quitLv) + " 层");
     put("Timer/Text", GameManager::TimerText(data.playTimer));
@@ -126,31 +163,60 @@ void GameSavePanel::CreateSlot(const MainData& data) {
     put("YellowKey/Text", std::to_string(data.yellowKey));
     put("BlueKey/Text", std::to_string(data.blueKey));
     put("Coin/Text", std::to_string(data.coin));
-    put("Lv/Text", "存档" + std::to_string(number));
-    HideAllButton(row);
-    auto bind = [this, row](const char* p, void (GameSavePanel::*handler)(GameObject*)) {
-        if (GameObject* o = row->Find(p))
-            if (auto* b = o->GetComponent<Button>()) b->AddListener([this, row, handler] { (this->*handler)(row); });
-    };
-    bind("Choose/Image", &GameSavePanel::SlotChooseButton);
-    bind("Over/Image", &GameSavePanel::SlotOverButton);
-    bind("Delete/Image", &GameSavePanel::SlotDeleteButton);
-    bind("Get/Image", &GameSavePanel::SlotGetButton);
-    if (number != SaveManager::Instance()->dataNum)
-        if (GameObject* g = row->Find("Green")) g->SetActive(false);
+    put("Lv/Text", "存档" + std::to_string(numbers_[index]));
+}
+
+void GameSavePanel::RemoveRow(size_t index) {
+    GameObject* row = slots[index];
+    row->SetParent(nullptr);
+    row->SetActive(false);
+    world().Destroy(row);
+    datas.erase(datas.begin() + static_cast<std::ptrdiff_t>(index));
+    slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(index));
+    numbers_.erase(numbers_.begin() + static_cast<std::ptrdiff_t>(index));
+    widgets_.erase(widgets_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void GameSavePanel::ShowCurrentMarkers() {
+    const int cur = SaveManager::Instance()->dataNum;
+    for (size_t i = 0; i < widgets_.size(); ++i)
+        if (widgets_[i].green) widgets_[i].green->SetActive(numbers_[i] == cur);
 }
 
 void GameSavePanel::SetRowButton(GameObject* row, const char* name, bool on) {
+    const int i = RowIndex(row);
+    for (size_t b = 0; i >= 0 && b < std::size(kRowButtons); ++b)
+        if (std::string_view(kRowButtons[b]) == name) {
+            if (GameObject* o = widgets_[static_cast<size_t>(i)].buttons[b]) o->SetActive(on);
+            return;
+        }
+    if (std::string_view(name) == "Green" && i >= 0) {
+        if (GameObject* g = widgets_[static_cast<size_t>(i)].green) g->SetActive(on);
+        return;
+    }
     if (GameObject* o = row->Find(name)) o->SetActive(on);
 }
 
 void GameSavePanel::HideAllButton(GameObject* row) {
-    for (const char* n : kRowButtons) SetRowButton(row, n, false);
+    const int i = RowIndex(row);
+    if (i < 0) return;
+    for (GameObject* b : widgets_[static_cast<size_t>(i)].buttons)
+        if (b) b->SetActive(false);
+}
+
+int GameSavePanel::RowIndex(GameObject* row) const {
+    // Mode changes walk the rows in order, so the row asked for is almost always the next one.
+    if (lastIndex_ < slots.size() && slots[lastIndex_] == row) return static_cast<int>(lastIndex_);
+    if (lastIndex_ + 1 < slots.size() && slots[lastIndex_ + 1] == row) return static_cast<int>(++lastIndex_);
+    auto it = std::find(slots.begin(), slots.end(), row);
+    if (it == slots.end()) return -1;
+    lastIndex_ = static_cast<size_t>(it - slots.begin());
+    return static_cast<int>(lastIndex_);
 }
 
 int GameSavePanel::RowNumber(GameObject* row) const {
-    auto it = std::find(slots.begin(), slots.end(), row);
-    return it == slots.end() ? 0 : static_cast<int>(it - slots.begin()) + 1;
+    const int i = RowIndex(row);
+    return i < 0 ? 0 : numbers_[static_cast<size_t>(i)];
 }
 
 void GameSavePanel::Mode(Button* pressed, const char* guide) {
@@ -166,7 +232,7 @@ void GameSavePanel::Mode(Button* pressed, const char* guide) {
 void GameSavePanel::OverButton() {
     Mode(overButton, "点击存档右边的覆盖，把当前存档覆盖到目标存档");
     int cur = SaveManager::Instance()->dataNum;
-    for (size_t i = 0; i < slots.size(); ++i) SetRowButton(slots[i], "Over", static_cast<int>(i) + 1 != cur);
+    for (size_t i = 0; i < slots.size(); ++i) SetRowButton(slots[i], "Over", numbers_[i] != cur);
     PlayClick();
 }
 
@@ -175,7 +241,7 @@ void GameSavePanel::ChooseButton() {
     int cur = SaveManager::Instance()->dataNum;
     for (size_t i = 0; i < slots.size(); ++i) {
         SetRowButton(slots[i], "Choose", true);
-        if (static_cast<int>(i) + 1 == cur) SetRowButton(slots[i], "Choosing", true);
+        if (numbers_[i] == cur) SetRowButton(slots[i], "Choosing", true);
         else SetRowButton(slots[i], "Choose", true);
     }
     PlayClick();
@@ -184,14 +250,14 @@ void GameSavePanel::ChooseButton() {
 void GameSavePanel::DeleteButton() {
     Mode(deleteButton, "点击存档右边的删除，删除存档,无法删除正在进行的存档");
     int cur = SaveManager::Instance()->dataNum;
-    for (size_t i = 0; i < slots.size(); ++i) SetRowButton(slots[i], "Delete", !isSceneOpen || static_cast<int>(i) + 1 != cur);
+    for (size_t i = 0; i < slots.size(); ++i) SetRowButton(slots[i], "Delete", !isSceneOpen || numbers_[i] != cur);
     PlayClick();
 }
 
 void GameSavePanel::GetButton() {
     Mode(getButton, "点击存档右边的读取，开始目标存档游戏");
     int cur = SaveManager::Instance()->dataNum;
-    for (size_t i = 0; i < slots.size(); ++i) SetRowButton(slots[i], "Get", static_cast<int>(i) + 1 != cur);
+    for (size_t i = 0; i < slots.size(); ++i) SetRowButton(slots[i], "Get", numbers_[i] != cur);
     PlayClick();
 }
 
@@ -215,7 +281,13 @@ void GameSavePanel::NewButton() {
     sm->fileHandler->CreateDirector(sm->path, SlotDir(k));
     MainData fresh = MainData::Fresh();
     sm->Save(SlotDir(k), fresh, "MainData");
-    UpdateStorageInfo(0);
+    // The new slot is the last one in the usual case: one row more, nothing re-read.
+    if (sm->fileHandler->CheckDirector(sm->path, SlotDir(k)) && (numbers_.empty() || k > numbers_.back())) {
+        AddRow(fresh, k);
+        ApplyMode(0);
+    } else {
+        UpdateStorageInfo(0);
+    }
     TipManager::Instance()->CreateInfo("<color=yellow> 新建存档 </color>成功");
     PlayClick();
 }
@@ -253,7 +325,13 @@ void GameSavePanel::SlotOverButton(GameObject* row) {
     int k = RowNumber(row);
     sm->fileHandler->CopyDataTo(FileHandler::Combine(sm->path, SlotDir(sm->dataNum)), FileHandler::Combine(sm->path, SlotDir(k)));
     TipManager::Instance()->CreateInfo("<color=yellow> 覆盖 </color>成功");
-    UpdateStorageInfo(2);
+    // Only the target changed: its record is read again, the other rows stay as they are.
+    if (const int i = RowIndex(row); i >= 0) {
+        std::optional<MainData> d = sm->Load<MainData>(SlotDir(k), "MainData");
+        datas[static_cast<size_t>(i)] = d ? *d : MainData::Fresh();
+        FillRow(static_cast<size_t>(i));
+    }
+    ApplyMode(2);
     PlayClick();
 }
 
@@ -263,14 +341,35 @@ void GameSavePanel::SlotDeleteButton(GameObject* row) {
         return;
     }
     SaveManager* sm = SaveManager::Instance();
-    int k = RowNumber(row), n = static_cast<int>(slots.size());
+    const int index = RowIndex(row);
+    const int k = RowNumber(row);
+    if (index < 0) return;
+    // Success is reported only for a directory that is really gone (a name that is not a slot,
+    // a link or a failing disk leave it there).
+    if (!sm->fileHandler->DeleteDirector(sm->path, SlotDir(k))) {
+        TipManager::Instance()->CreateInfo("<color=red> 删除 </color>失败");
+        UpdateStorageInfo(1);
+        return;
+    }
     if (k < sm->dataNum) sm->dataNum -= 1;
     else if (k == sm->dataNum) sm->dataNum = 1;
-    sm->fileHandler->DeleteDirector(sm->path, SlotDir(k));
-    for (int a = k; a <= n - 1; ++a)
-        sm->fileHandler->ChangeNameDirectory(FileHandler::Combine(sm->path, SlotDir(a)), FileHandler::Combine(sm->path, SlotDir(a + 1)));
+    RemoveRow(static_cast<size_t>(index));
+    // The rows behind move down one number with their directories.
+    bool inPlace = true;
+    for (size_t i = static_cast<size_t>(index); i < slots.size(); ++i) {
+        const int32_t from = numbers_[i], to = from - 1;
+        sm->fileHandler->ChangeNameDirectory(FileHandler::Combine(sm->path, SlotDir(to)), FileHandler::Combine(sm->path, SlotDir(from)));
+        if (!sm->fileHandler->CheckDirector(sm->path, SlotDir(to))) inPlace = false;
+        numbers_[i] = to;
+        if (widgets_[i].title) widgets_[i].title->text = "存档" + std::to_string(to);
+    }
     FollowCurrentSlot();
-    UpdateStorageInfo(1);
+    if (inPlace) {
+        ShowCurrentMarkers();
+        ApplyMode(1);
+    } else {
+        UpdateStorageInfo(1);  // a rename failed: show what the disk holds
+    }
     TipManager::Instance()->CreateInfo("<color=yellow> 删除 </color>成功");
     PlayClick();
 }

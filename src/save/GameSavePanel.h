@@ -52,10 +52,30 @@ public:
     void DeleteAllSlot();
 
 private:
-    // The row's slot number: its place among the rows, from 1.
+    // The widgets of one row, found once when the row is made: mode changes touch every row,
+    // and a search by name per row and button would make them slow with many slots.
+    struct RowWidgets {
+        GameObject* buttons[5] = {};  // Choose, Choosing, Delete, Over, Get
+        GameObject* green = nullptr;
+        Text* title = nullptr;
+    };
+    // The row's slot number: the number of the directory it shows (its place among the rows,
+    // from 1, once the numbering has no hole).
     int RowNumber(GameObject* row) const;
+    int RowIndex(GameObject* row) const;
+    // `made`: a copy of the row template made beforehand (null: one is made here).
+    void AddRow(const MainData& data, int32_t number, GameObject* made = nullptr);
+    void FillRow(size_t index);
+    void RemoveRow(size_t index);
+    // The list height, the top bar and the mode of `chooseId`, over the rows as they are.
+    void ApplyMode(int chooseId);
+    void ShowCurrentMarkers();
     void Mode(Button* pressed, const char* guide);
     void SetRowButton(GameObject* row, const char* name, bool on);
     // Reloads the game record of the current slot after the menu changed which slot that is.
     void FollowCurrentSlot();
+
+    std::vector<int32_t> numbers_;    // slot number of each row
+    std::vector<RowWidgets> widgets_;  // parallel to `slots`
+    mutable size_t lastIndex_ = 0;     // the row RowIndex found last
 };

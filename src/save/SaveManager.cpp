@@ -2,6 +2,7 @@
 #include "save/SaveManager.h"
 
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/Registry.h"
@@ -34,4 +35,30 @@ void SaveManager::Init() {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     fileHandler = std::make_unique<FileHandler>(path);
+    // The settings folder is entered without following links; say so once, where the player
+    // sees it, rather than in every failed save.
+    if (std::filesystem::is_symlink(std::filesystem::path(path) / "Game", ec)) {
+        const std::string line = "数据文件夹里的 Game 是符号链接，不读也不写：设置不会保存";
+        std::fprintf(stderr, "tower: %s\n", line.c_str());
+        Log::Write(line);
+    }
+    CloseGaps();
+}
+
+std::vector<int32_t> SaveManager::SlotNumbers() const { return fileHandler->SlotNumbers(path, pathName); }
+
+void SaveManager::CloseGaps() {
+    // An interrupted renumbering leaves a hole (Data1, Data3): the panel's rows are slot
+    // numbers, so every game behind the hole would be out of reach.
+    const std::vector<int32_t> numbers = SlotNumbers();
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        const int32_t want = static_cast<int32_t>(i) + 1;
+        if (numbers[i] == want) continue;
+        const std::string from = pathName + std::to_string(numbers[i]), to = pathName + std::to_string(want);
+        fileHandler->ChangeNameDirectory(FileHandler::Combine(path, to), FileHandler::Combine(path, from));
+        if (fileHandler->CheckDirector(path, to) && !fileHandler->CheckDirector(path, from))
+            Log::Write("存档编号有空缺：" + from + " 改名为 " + to);
+        else
+            return;  // the rest keep their numbers; the listing still shows them in order
+    }
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/SingletonManager.h"
 #include "save/FileHandler.h"
@@ -43,4 +44,8 @@ public:
     }
     void DeleteDirector() { fileHandler->DeleteDirector(path, SlotName()); }
     bool CheckDirector(const std::string& num) { return fileHandler->CheckDirector(path, pathName + num); }
+    // The numbers of the slot directories that exist, ascending (see FileHandler::SlotNumbers).
+    std::vector<int32_t> SlotNumbers() const;
+    // Renumbers the slots down so they run 1..n without a hole, one log line per rename.
+    void CloseGaps();
 };

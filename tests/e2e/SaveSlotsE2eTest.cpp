@@ -70,24 +70,27 @@ TEST_F(SaveSlotsE2eTest, PressingNewTwiceCreatesTwoConsecutiveSlots) {
     EXPECT_EQ(r.Dump(0)["dataNum"], 1);
 }
 
-TEST_F(SaveSlotsE2eTest, NewFillsAHoleInTheNumberingInsteadOfOverwritingTheSlotBehindIt) {
+TEST_F(SaveSlotsE2eTest, AGapInTheNumberingIsClosedAtStartUpSoNewTakesTheNextNumber) {
     Put("Data1/MainData", Record(1));
-    Put("Data3/MainData", Record(333));  // Data2 went missing, so only two rows show
-    RunResult r = Script(Then(SavePanelFromMenu(), {Click("GameSavePanel/Content/New/Image"), Read(Row(2, "Coin/Text")),
+    Put("Data4/MainData", Record(333));  // Data2 and Data3 went missing in an interrupted renumbering
+    RunResult r = Script(Then(SavePanelFromMenu(), {Dump(), Click("GameSavePanel/Content/New/Image"), Read(Row(2, "Coin/Text")),
                                                     Read(Row(3, "Coin/Text"))}));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(CoinOf("Data3"), 333);
+    EXPECT_TRUE(HasLine(r.Dump(0)["log"], "存档编号有空缺：Data4 改名为 Data2")) << r.Dump(0)["log"].dump();
+    EXPECT_FALSE(Has("Data4"));
+    EXPECT_EQ(CoinOf("Data2"), 333) << "the game behind the gap is slot 2 now";
     MainData fresh = MainData::Fresh();
-    EXPECT_EQ(Get("Data2/MainData"), ToJson(fresh).dump());
-    EXPECT_EQ(r.Text(Row(2, "Coin/Text")), "0");
-    EXPECT_EQ(r.Text(Row(3, "Coin/Text")), "333");
+    EXPECT_EQ(Get("Data3/MainData"), ToJson(fresh).dump());
+    EXPECT_EQ(r.Text(Row(2, "Coin/Text")), "333");
+    EXPECT_EQ(r.Text(Row(3, "Coin/Text")), "0");
 }
 
 TEST_F(SaveSlotsE2eTest, EachRowShowsItsSlotAndUnreadableOrMissingSlotsStillGetARow) {
     Put("Data1/MainData", R"({"playTimer":3725,"quitLv":7,"playerName":"阿飞","hp":321,"attack":45,"armor":67,)"
                           R"("redKey":1,"yellowKey":2,"blueKey":3,"coin":89})");
     Put("Data2/MainData", "{oops");
-    fs::create_directories(data_ / "DataX");  // a gap: it counts, so row 3 reads the missing Data3
+    fs::create_directories(data_ / "Data3");  // a slot without its record
+    fs::create_directories(data_ / "DataX");  // not "Data" + a number: not a slot, no row
     Put("Game/GameData", "{}");
     Put("DataFile", "a file, not a slot");
 

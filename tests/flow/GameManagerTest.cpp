@@ -271,6 +271,7 @@ TEST_F(FlowGameManager, PreviewOfAShippedFloorSurvivesWhileAFloorIsCurrent) {
 
 TEST_F(FlowGameManager, EnteringAGameLoadsTheSlotAndRebuildsTheHudHalfASecondLater) {
     WriteFloors();
+    WriteData("Data1/MainData", nlohmann::json::object());  // slot 2 alone would be renumbered to 1 at start-up
     WriteData("Data2/MainData", {{"hp", 250},
                                  {"attack", 31},
                                  {"armor", 17},

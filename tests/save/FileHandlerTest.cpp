@@ -13,6 +13,7 @@
 #include "save/GameData.h"
 #include "save/MainData.h"
 #include "save/RoomData.h"
+#include "save/RoomData.h"
 
 namespace fs = std::filesystem;
 
@@ -251,9 +252,11 @@ TEST_F(FileHandlerTest, LoadOfMissingDirectoryOrFileIsSilentlyNothing) {
 }
 
 TEST_F(FileHandlerTest, UnreadableTextIsNothingWithOneLogLine) {
-    const char* texts[] = {"",     " \n",   "\xEF\xBB\xBF", R"({"hp":)", "hp=3",
-                           "[1,2]", R"("x")", "null",        "{} {}",    "{\"a\":\"\xFF\"}"};
-    for (const char* text : texts) {
+    // Also: trailing bytes after a NUL, an unterminated object, nesting deeper than a record has.
+    const std::string texts[] = {"",     " \n",   "\xEF\xBB\xBF", R"({"hp":)", "hp=3",
+                           "[1,2]", R"("x")", "null",        "{} {}",    std::string("{\"a\":1}\0{}", 10),
+                           "{\"a\":\"\xFF\"", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]"};
+    for (const std::string& text : texts) {
         WriteText(root_ / "Data1" / "MainData", text);
         EXPECT_FALSE(files_.Load<MainData>(Root(), "Data1", "MainData")) << text;
         const auto log = Log::TakeCaptured();
@@ -483,3 +486,58 @@ TEST_F(FileHandlerTest, CopyDataToReplacesSameNamesAndKeepsTheRest) {
 }
 
 }  // namespace
+
+// ---- hostile files ----
+
+TEST_F(FileHandlerTest, ARecordLargerThanTheReaderTakesIsNotWrittenAndThePreviousFileStays) {
+    MainData small = MainData::Fresh();
+    files_.Save(small, Root(), "Data1", "MainData");
+    const std::string before = ReadText(root_ / "Data1" / "MainData");
+    Log::TakeCaptured();
+    MainData huge = MainData::Fresh();
+    huge.playerName.assign(FileHandler::kMaxRecordBytes, 'x');
+    files_.Save(huge, Root(), "Data1", "MainData");
+    EXPECT_EQ(ReadText(root_ / "Data1" / "MainData"), before);
+    const auto log = Log::TakeCaptured();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("保存失败：MainData ", 0), 0u) << log[0];
+    EXPECT_NE(log[0].find("记录过大"), std::string::npos) << log[0];
+}
+
+TEST_F(FileHandlerTest, AListLongerThanAnyFloorHoldsIsAReadFailureOfThatFieldOnly) {
+    std::string items = "[true";
+    for (size_t i = 1; i <= JsonFieldReader::kMaxListEntries; ++i) items += ",false";
+    WriteText(root_ / "Data1" / "Room1", R"({"doorData":[true,false],"itemData":)" + items + "]}");
+    std::optional<RoomData> r = files_.Load<RoomData>(Root(), "Data1", "Room1");
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->itemData.empty()) << "the field keeps its built value";
+    EXPECT_EQ(r->doorData, (std::vector<bool>{true, false}));
+    const auto log = Log::TakeCaptured();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("itemData: 4097 entries"), std::string::npos) << log[0];
+}
+
+TEST_F(FileHandlerTest, NothingIsReadOrWrittenThroughALinkInTheDataDirectory) {
+    const fs::path outside = base_ / "outside";
+    fs::create_directories(outside);
+    WriteText(outside / "MainData", R"({"coin":9})");
+    fs::create_directories(root_);
+    fs::create_directory_symlink(outside, root_ / "Data1");
+    fs::create_directories(root_ / "Data2");
+    fs::create_symlink(outside / "MainData", root_ / "Data2" / "MainData");
+    fs::create_symlink(outside / "planted", root_ / "Data2" / ".Room1.tmp");
+
+    EXPECT_FALSE(files_.Load<MainData>(Root(), "Data1", "MainData"));
+    EXPECT_FALSE(files_.Load<MainData>(Root(), "Data2", "MainData"));
+    EXPECT_EQ(Log::TakeCaptured().size(), 2u) << "both refusals are logged";
+    MainData d = MainData::Fresh();
+    files_.Save(d, Root(), "Data1", "MainData");
+    RoomData room;
+    files_.Save(room, Root(), "Data2", "Room1");
+    files_.Save(d, Root(), "Data2", "MainData");
+    EXPECT_EQ(ReadText(outside / "MainData"), R"({"coin":9})");
+    EXPECT_FALSE(fs::exists(outside / "planted"));
+    EXPECT_FALSE(fs::is_symlink(root_ / "Data2" / "MainData")) << "the link was replaced, not written through";
+    EXPECT_TRUE(files_.Load<MainData>(Root(), "Data2", "MainData"));
+    EXPECT_EQ(files_.SlotNumbers(Root(), "Data"), (std::vector<int32_t>{2})) << "a linked slot is not a slot";
+}
