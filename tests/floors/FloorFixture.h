@@ -64,9 +64,11 @@ class FloorTest : public SceneTest {
 protected:
     void WriteMap(const TestMap& m) { WriteFile(content_ / ("Lv/Lv" + std::to_string(m.roomId) + ".tmj"), m.Json()); }
 
-    // The scene at the main menu, with the companion's greeting of a new game already seen.
+    // The scene past the main menu (closed as entering a game closes it), with the companion's
+    // greeting of a new game already seen.
     void StartQuiet() {
         Start();
+        PanelManager::Close("MainPanel");
         gm()->data.isNew = false;
     }
     // CreateLv from inside a frame, then the frames the floor needs: built, grid, restored, set up.
