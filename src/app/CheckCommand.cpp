@@ -170,7 +170,8 @@ void Checker::FloorFile(const std::string& resource, const fs::path& file) {
         if (!layers.count(l)) Fault(f, "map", l, "no tile layer");
     std::string stem = file.stem().string();
     int fileFloor = stem.size() > 2 ? std::atoi(stem.c_str() + 2) : 0;
-    if (!props.count("roomId") || !props["roomId"].is_number_integer()) Fault(f, "map", "roomId", "missing (the floor number)");
+    if (!props.count("roomId") || !props["roomId"].is_number_integer())
+        Fault(f, "map", "roomId", "missing (the floor number)");
     else if (props["roomId"].get<int>() != fileFloor)
         Fault(f, "map", "roomId", "is " + props["roomId"].dump() + " but the file is floor " + std::to_string(fileFloor));
     if (!props.count("downDoor")) Fault(f, "map", "downDoor", "missing (the arrival staircase when going up)");
@@ -229,10 +230,14 @@ void Checker::FloorFile(const std::string& resource, const fs::path& file) {
             }
     auto walkable = [&](std::pair<int, int> c) { return inside(c) && kind[static_cast<size_t>(c.second * w + c.first)] == 0; };
     // Markers of every grouped object; blocking hazards close their cells.
-    const std::pair<const char*, const ObjectRef*> groups[] = {
-        {"doorParent", &setting->doorParent}, {"keyDoorParent", &setting->keyDoorParent}, {"itemParent", &setting->itemParent},
-        {"stairParent", &setting->stairParent}, {"enemyParent", &setting->enemyParent}, {"npcParent", &setting->npcParent},
-        {"speStopItemParent", &setting->speStopItemParent}, {"speItemParent", &setting->speItemParent}};
+    const std::pair<const char*, const ObjectRef*> groups[] = {{"doorParent", &setting->doorParent},
+                                                               {"keyDoorParent", &setting->keyDoorParent},
+                                                               {"itemParent", &setting->itemParent},
+                                                               {"stairParent", &setting->stairParent},
+                                                               {"enemyParent", &setting->enemyParent},
+                                                               {"npcParent", &setting->npcParent},
+                                                               {"speStopItemParent", &setting->speStopItemParent},
+                                                               {"speItemParent", &setting->speItemParent}};
     for (auto [gname, ref] : groups) {
         GameObject* g = ref->get();
         if (!g) continue;
@@ -250,7 +255,8 @@ void Checker::FloorFile(const std::string& resource, const fs::path& file) {
                 if (!inside(c))
                     Fault(f, name, "Pos/" + pos->Child(k)->name,
                           "cell (" + std::to_string(c.first) + ", " + std::to_string(c.second) + ") is outside the grid");
-                else if (std::string(gname) == "speStopItemParent") kind[static_cast<size_t>(c.second * w + c.first)] = 1;
+                else if (std::string(gname) == "speStopItemParent")
+                    kind[static_cast<size_t>(c.second * w + c.first)] = 1;
             }
         }
     }
@@ -271,7 +277,8 @@ void Checker::FloorFile(const std::string& resource, const fs::path& file) {
             std::string at = "(" + std::to_string(dc.first) + ", " + std::to_string(dc.second) + ")";
             if (std::abs(sc.first - dc.first) + std::abs(sc.second - dc.second) != 1)
                 Fault(f, "stairParent/" + s->name, "downPos", "cell " + at + " is not next to the staircase");
-            else if (!walkable(dc)) Fault(f, "stairParent/" + s->name, "downPos", "cell " + at + " is not walkable");
+            else if (!walkable(dc))
+                Fault(f, "stairParent/" + s->name, "downPos", "cell " + at + " is not walkable");
         }
     // The staircases named by the map.
     for (auto [door, ref] : {std::pair{"upDoor", &sm->upDoor}, {"downDoor", &sm->downDoor}})
@@ -318,8 +325,10 @@ std::vector<std::string> CheckCommand::Check() {
             fs::path rel = fs::relative(it->path(), root, ec);
             std::string top = rel.begin()->string(), ext = rel.extension().string();
             std::string resource = (rel.parent_path() / rel.stem()).generic_string();
-            if (ext == ".json" && (top == "Templates" || top == "UI" || top == "Scenes")) templates.emplace(resource, it->path());
-            else if (ext == ".tmj" && top == "Lv" && rel.stem().string().rfind("Lv", 0) == 0) floors.emplace(resource, it->path());
+            if (ext == ".json" && (top == "Templates" || top == "UI" || top == "Scenes"))
+                templates.emplace(resource, it->path());
+            else if (ext == ".tmj" && top == "Lv" && rel.stem().string().rfind("Lv", 0) == 0)
+                floors.emplace(resource, it->path());
         }
     }
     Checker c;

@@ -11,7 +11,8 @@ using testkit::TestMap;
 TestMap Sound() {
     TestMap m;
     m.roomId = 5;
-    m.objects = {{"stairParent", "DownStair", "DownStair", 0, 0}, {"stairParent", "UpStair", "UpStair", 3, 0}, {"itemParent", "Coin", "Coin", 2, 2}};
+    m.objects = {
+        {"stairParent", "DownStair", "DownStair", 0, 0}, {"stairParent", "UpStair", "UpStair", 3, 0}, {"itemParent", "Coin", "Coin", 2, 2}};
     return m;
 }
 
@@ -30,7 +31,8 @@ public:
     }
     RunResult CheckText() {
         fs::path out = base_ / "stdout.txt", err = base_ / "stderr.txt";
-        std::string cmd = Quote(TOWER_EXE) + " check --content " + Quote(Root().string()) + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+        std::string cmd =
+            Quote(TOWER_EXE) + " check --content " + Quote(Root().string()) + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
         int raw = std::system(cmd.c_str());
         RunResult r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -72,25 +74,36 @@ TEST_F(CheckCommandE2eTest, EachKindOfFaultGivesItsLine) {
         {"wrong floor number", floor([](TestMap& m) { m.roomId = 5; }),  // written as Lv6 below
          ""},
         {"missing roomId", rawFloor([](json& j) { j["properties"].erase(0); }), "Lv5.tmj: map: roomId: missing"},
-        {"unknown template", floor([](TestMap& m) { m.objects[2].cls = "Coyn"; }), "Lv5.tmj: itemParent/Coin: class: no template \"Templates/Coyn\""},
-        {"unknown field", floor([](TestMap& m) { m.objects[2].props = json::array({{{"name", "valu"}, {"value", 3}}}); }),
+        {"unknown template", floor([](TestMap& m) { m.objects[2].cls = "Coyn"; }),
+         "Lv5.tmj: itemParent/Coin: class: no template \"Templates/Coyn\""},
+        {"unknown field", floor([](TestMap& m) {
+             m.objects[2].props = json::array({{{"name", "valu"}, {"value", 3}}});
+         }),
          "Lv5.tmj: itemParent/Coin: valu: no such field on Templates/Coin"},
-        {"marker outside", floor([](TestMap& m) { m.objects[2].x = 9; }), "Lv5.tmj: itemParent/Coin: Pos/0: cell (9, 2) is outside the grid"},
-        {"arrival on a wall", floor([](TestMap& m) { m.ground = {"....", "#...", "...."}; }),
+        {"marker outside", floor([](TestMap& m) { m.objects[2].x = 9; }),
+         "Lv5.tmj: itemParent/Coin: Pos/0: cell (9, 2) is outside the grid"},
+        {"arrival on a wall", floor([](TestMap& m) {
+             m.ground = {"....", "#...", "...."};
+         }),
          "Lv5.tmj: stairParent/DownStair: downPos: cell (0, 1) is not walkable"},
-        {"staircase not named", floor([](TestMap& m) { m.upDoor = "stairParent/Nope"; }), "Lv5.tmj: map: upDoor: no object \"stairParent/Nope\""},
-        {"up staircase cut off", floor([](TestMap& m) { m.ground = {"..#.", "..#.", "..#."}; }),
+        {"staircase not named", floor([](TestMap& m) { m.upDoor = "stairParent/Nope"; }),
+         "Lv5.tmj: map: upDoor: no object \"stairParent/Nope\""},
+        {"up staircase cut off", floor([](TestMap& m) {
+             m.ground = {"..#.", "..#.", "..#."};
+         }),
          "Lv5.tmj: stairParent/UpStair: upDoor: not reachable from the arrival spot (0, 1)"},
         {"empty dialogue",
          [](CheckCommandE2eTest& t) {
              t.WriteFloor("Lv5.tmj", Sound().Json());
-             t.WriteTemplate("Talk", {{"name", "Talk"}, {"components", {{{"type", "LittleDrogenNpc"}, {"sayData.sayList", json::array()}}}}});
+             t.WriteTemplate("Talk",
+                             {{"name", "Talk"}, {"components", {{{"type", "LittleDrogenNpc"}, {"sayData.sayList", json::array()}}}}});
          },
          "Talk.json: Talk: sayData.sayList: empty dialogue"},
         {"line without bar",
          [](CheckCommandE2eTest& t) {
              t.WriteFloor("Lv5.tmj", Sound().Json());
-             t.WriteTemplate("Talk", {{"name", "Talk"}, {"components", {{{"type", "LittleDrogenNpc"}, {"sayData.sayList", {"1|ok", "no bar"}}}}}});
+             t.WriteTemplate("Talk",
+                             {{"name", "Talk"}, {"components", {{{"type", "LittleDrogenNpc"}, {"sayData.sayList", {"1|ok", "no bar"}}}}}});
          },
          "Talk.json: Talk: sayData.sayList[1]: line without \"|\""},
         {"shop three",

@@ -16,7 +16,9 @@ protected:
             TestMap m;
             m.roomId = n;
             m.w = 5;
-            m.objects = {{"stairParent", "DownStair", "DownStair", 0, 0}, {"stairParent", "UpStair", "UpStair", 4, 0}, {"itemParent", "Coin", "Coin", 2, 2}};
+            m.objects = {{"stairParent", "DownStair", "DownStair", 0, 0},
+                         {"stairParent", "UpStair", "UpStair", 4, 0},
+                         {"itemParent", "Coin", "Coin", 2, 2}};
             Spit(base_ / "content/Lv" / ("Lv" + std::to_string(n) + ".tmj"), m.Json().dump());
         }
         // A game past its greeting and hints, so that taps walk at once.

@@ -47,16 +47,27 @@ struct TestMap {
             json objs = json::array();
             for (const MapObject& o : objects)
                 if (o.group == g)
-                    objs.push_back({{"name", o.name.empty() ? o.cls : o.name}, {"class", o.cls}, {"x", o.x * 64}, {"y", (h - 1 - o.y) * 64},
-                                    {"width", 64}, {"height", 64}, {"properties", o.props}});
+                    objs.push_back({{"name", o.name.empty() ? o.cls : o.name},
+                                    {"class", o.cls},
+                                    {"x", o.x * 64},
+                                    {"y", (h - 1 - o.y) * 64},
+                                    {"width", 64},
+                                    {"height", 64},
+                                    {"properties", o.props}});
             layers.push_back({{"name", g}, {"type", "objectgroup"}, {"objects", objs}});
         }
         json props = json::array({json{{"name", "roomId"}, {"value", roomId}}});
         if (!upDoor.empty()) props.push_back({{"name", "upDoor"}, {"value", upDoor}});
         if (!downDoor.empty()) props.push_back({{"name", "downDoor"}, {"value", downDoor}});
         json tiles = json::array({json{{"id", 0}, {"properties", json::array({json{{"name", "picture"}, {"value", "Art/Wall"}}})}}});
-        return {{"width", w},       {"height", h},      {"tilewidth", 64}, {"tileheight", 64}, {"orientation", "orthogonal"},
-                {"layers", layers}, {"properties", props}, {"tilesets", json::array({json{{"firstgid", 1}, {"tiles", tiles}}})}};
+        return {{"width", w},
+                {"height", h},
+                {"tilewidth", 64},
+                {"tileheight", 64},
+                {"orientation", "orthogonal"},
+                {"layers", layers},
+                {"properties", props},
+                {"tilesets", json::array({json{{"firstgid", 1}, {"tiles", tiles}}})}};
     }
 };
 

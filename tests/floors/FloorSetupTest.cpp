@@ -108,18 +108,21 @@ class FloorMarks : public testkit::FloorTest {
 protected:
     void SetUp() override {
         FloorTest::SetUp();
-        WriteContent("Templates/Wide", {{"name", "Wide"},
-                                        {"children", {{{"name", "Pos"},
-                                                       {"children", {{{"name", "0"}, {"pos", {0, 0, 0}}},
-                                                                     {{"name", "1"}, {"pos", {5, 0, 0}}},
-                                                                     {{"name", "2"}, {"pos", {-1, 0, 0}}}}}}}}});
-        WriteContent("Templates/OffGrid", {{"name", "OffGrid"},
-                                           {"children", {{{"name", "Pos"},
-                                                          {"children", {{{"name", "0"}, {"pos", {-9, 0, 0}}},
-                                                                        {{"name", "1"}, {"pos", {0, 0, 0}}}}}}}}});
+        WriteContent(
+            "Templates/Wide",
+            {{"name", "Wide"},
+             {"children",
+              {{{"name", "Pos"},
+                {"children",
+                 {{{"name", "0"}, {"pos", {0, 0, 0}}}, {{"name", "1"}, {"pos", {5, 0, 0}}}, {{"name", "2"}, {"pos", {-1, 0, 0}}}}}}}}});
+        WriteContent(
+            "Templates/OffGrid",
+            {{"name", "OffGrid"},
+             {"children", {{{"name", "Pos"}, {"children", {{{"name", "0"}, {"pos", {-9, 0, 0}}}, {{"name", "1"}, {"pos", {0, 0, 0}}}}}}}}});
         TestMap m;
         m.roomId = 5;
-        m.objects = {{"npcParent", "Wide", "Wide", 1, 1}, {"npcParent", "OffGrid", "Off", 3, 2}, {"stairParent", "DownStair", "DownStair", 0, 0}};
+        m.objects = {
+            {"npcParent", "Wide", "Wide", 1, 1}, {"npcParent", "OffGrid", "Off", 3, 2}, {"stairParent", "DownStair", "DownStair", 0, 0}};
         m.upDoor = "";
         WriteMap(m);
         StartQuiet();
@@ -212,7 +215,8 @@ protected:
         TestMap m;
         m.roomId = 61;
         m.w = 5;
-        m.objects = {{"itemParent", "ItemFly", "Fly", 1, 2}, {"itemParent", "ItemMaxSpeed", "Speed", 3, 2},
+        m.objects = {{"itemParent", "ItemFly", "Fly", 1, 2},
+                     {"itemParent", "ItemMaxSpeed", "Speed", 3, 2},
                      {"stairParent", "AwardStair", "AwardStair", 2, 0}};
         m.upDoor = "";
         m.downDoor = "stairParent/AwardStair";

@@ -16,7 +16,8 @@ using testkit::TestMap;
 TestMap Storey(int n) {
     TestMap m;
     m.roomId = n;
-    m.objects = {{"stairParent", "DownStair", "DownStair", 0, 0}, {"stairParent", "UpStair", "UpStair", 3, 0}, {"itemParent", "Coin", "Coin", 2, 2}};
+    m.objects = {
+        {"stairParent", "DownStair", "DownStair", 0, 0}, {"stairParent", "UpStair", "UpStair", 3, 0}, {"itemParent", "Coin", "Coin", 2, 2}};
     return m;
 }
 
