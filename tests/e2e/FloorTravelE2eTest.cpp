@@ -62,7 +62,9 @@ TEST_F(FloorTravelE2eTest, APickupTakenStaysGoneAfterGoingUpAndComingBack) {
     EXPECT_EQ(back["hero"]["cell"], json({4, 1})) << "down from floor 2 arrives at floor 1's up staircase";
     EXPECT_EQ(back["room"]["itemData"], json({false}));
     for (const json& o : back["objects"])
-        if (o["group"] == "itemParent") EXPECT_EQ(o["active"], false);
+        if (o["group"] == "itemParent") {
+            EXPECT_EQ(o["active"], false);
+        }
     EXPECT_EQ(back["data"]["coin"], 10);
     EXPECT_EQ(GetJson("Data1/Room1")["itemData"], json({false}));
 }
