@@ -2,7 +2,7 @@
 #include "hero/BaseCheck.h"
 
 #include "core/PanelManager.h"
-#include "floors/AStar.h"
+#include "floors/SceneManager.h"
 #include "hero/CheckEnemy.h"
 #include "hero/CheckManager.h"
 #include "npcs/SayPanel.h"
@@ -34,16 +34,5 @@ void BaseCheck::OpenSay() { SayPanel::Say(sayData); }
 int BaseCheck::ChildIndex() const { return gameObject()->SiblingIndex(); }
 
 void BaseCheck::FreeCells() {
-    const AStarType type = isFlyArea ? AStarType::Fly : AStarType::Run;
-    // One marker under "Pos" per occupied cell; an object without markers occupies its own cell.
-    AStar* grid = AStar::Instance();
-    auto mark = [&](Vec3 p) {
-        int x = RoundHalfEven(p.x), y = RoundHalfEven(p.y);
-        grid->SetType(x, y, type);
-        grid->SetWeight(x, y, 0);
-    };
-    GameObject* pos = gameObject()->Find("Pos");
-    if (!pos || pos->ChildCount() == 0) mark(gameObject()->Position());
-    else
-        for (size_t i = 0; i < pos->ChildCount(); ++i) mark(pos->Child(i)->Position());
+    if (SceneManager::Exists()) SceneManager::Instance()->SetAStar(gameObject(), isFlyArea ? AStarType::Fly : AStarType::Run, 0);
 }

@@ -10,8 +10,8 @@ class CheckEnemy;
 
 class BaseCheck : public Behaviour {
 public:
-    ObjectRef check;   // the child carrying the CheckEnemy
-    SayData sayData;   // authored as "sayData.myName", "sayData.sayList", ...
+    ObjectRef check;  // the child carrying the CheckEnemy
+    SayData sayData;  // authored as "sayData.myName", "sayData.sayList", ...
     bool isSay = false;
     bool isFlyArea = false;
 

@@ -11,6 +11,8 @@ std::function<void(GameObject*)>& BattleSeam::Starter() {
 
 void BattleSeam::StartBattle(GameObject* enemy) {
     if (!enemy) return;
-    if (Starter()) Starter()(enemy);
-    else Log::Write("战斗未接入：" + enemy->name);
+    if (Starter())
+        Starter()(enemy);
+    else
+        Log::Write("战斗未接入：" + enemy->name);
 }

@@ -36,8 +36,10 @@ void CheckEnemy::OnTriggerStay(Collider& other) {
             if (base) base->OpenSay();
             break;
         case CheckType::Enemy:
-            if (base && base->isSay) base->OpenSay();
-            else if (owner) BattleSeam::StartBattle(owner);
+            if (base && base->isSay)
+                base->OpenSay();
+            else if (owner)
+                BattleSeam::StartBattle(owner);
             break;
     }
     SetCollidersEnabled(false);

@@ -22,9 +22,12 @@ void KeyDoor::VisitFields(FieldVisitor& v) {
 
 std::string KeyDoor::LackKeyNotice(const std::string& color) {
     std::string words;
-    if (color == "红") words = "<color=red>红色</color>";
-    else if (color == "蓝") words = "<color=blue>蓝色</color>";
-    else if (color == "黄") words = "<color=yellow>黄色</color>";
+    if (color == "红")
+        words = "<color=red>红色</color>";
+    else if (color == "蓝")
+        words = "<color=blue>蓝色</color>";
+    else if (color == "黄")
+        words = "<color=yellow>黄色</color>";
     return "缺少了 " + words + " 钥匙";
 }
 

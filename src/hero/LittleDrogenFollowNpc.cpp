@@ -24,6 +24,8 @@ void LittleDrogenFollowNpc::Update(float dt) {
     dir = WalkMath::Direction(pos, to);
     self->SetPosition({pos.x + dir.x * speed * dt, pos.y + dir.y * speed * dt, pos.z});
     // The art faces right; a purely vertical flight keeps the last facing.
-    if (dir.x > 0.01f) self->localScale.x = std::abs(self->localScale.x);
-    else if (dir.x < -0.01f) self->localScale.x = -std::abs(self->localScale.x);
+    if (dir.x > 0.01f)
+        self->localScale.x = std::abs(self->localScale.x);
+    else if (dir.x < -0.01f)
+        self->localScale.x = -std::abs(self->localScale.x);
 }

@@ -27,8 +27,8 @@ public:
     int32_t hp = 100, attack = 10, armor = 10;
     WeakRef<Animator> ani;
     std::shared_ptr<Material> oriMat, whiteMat;
-    ObjectRef drogenFollow;        // the companion, shown while it travels with the hero
-    Vec3 currEndPos{-1, -1, 0};    // cell of the last accepted tap
+    ObjectRef drogenFollow;      // the companion, shown while it travels with the hero
+    Vec3 currEndPos{-1, -1, 0};  // cell of the last accepted tap
 
     void VisitFields(FieldVisitor& v) override;
     // Takes the "Ani" child's animator and material, loads the flash material.
