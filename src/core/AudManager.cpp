@@ -16,8 +16,7 @@ void AudManager::Bind(std::function<Switches()> source) { Source() = std::move(s
 
 AudManager::Live AudManager::Current() {
     Switches s = Source() ? Source()() : Switches{};
-    return {s.openBgm ? *s.openBgm : ownOpenBgm_, s.openAud ? *s.openAud : ownOpenAud_,
-            s.oriBgmVolum ? *s.oriBgmVolum : ownOriBgmVolum_};
+    return {s.openBgm ? *s.openBgm : ownOpenBgm_, s.openAud ? *s.openAud : ownOpenAud_, s.oriBgmVolum ? *s.oriBgmVolum : ownOriBgmVolum_};
 }
 
 void AudManager::PlayAud(const std::shared_ptr<AudioClip>& clip, float volum) {

@@ -21,6 +21,13 @@ void BasePanel::Init(GameObject* layerParent) {
 
 void BasePanel::Close() { PanelManager::Close(TypeName()); }
 
+Button* BasePanel::CloseButtonNow() const {
+    if (closeButtonPath.empty() || !item) return nullptr;
+    GameObject* o = item->Find(closeButtonPath);
+    Button* b = o ? o->GetComponent<Button>() : nullptr;
+    return b && b->interactable && b->IsActiveAndEnabled() ? b : nullptr;
+}
+
 GameObject* BasePanel::Seek(const std::string& childPath) const {
     GameObject* o = item ? item->Find(childPath) : nullptr;
     if (!o) Log::Write(std::string(TypeName()) + " 缺少控件：" + childPath);

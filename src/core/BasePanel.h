@@ -28,6 +28,9 @@ public:
     GameObject* item = nullptr;  // the visual instance, under its layer parent
     std::string path;            // template path, set in OnInit
     PanelType type = PanelType::Panel;
+    // Child path of the panel's close button under `item` (set in OnInit; empty: none). Escape
+    // clicks it while this is the topmost panel that has one.
+    std::string closeButtonPath;
 
     // Set path (and type), subscribe, block map taps.
     virtual void OnInit() {}
@@ -47,6 +50,8 @@ public:
     void Init(GameObject* layerParent);
     // Closes this panel through the panel manager.
     void Close();
+    // The close button when it exists and can be clicked now; null otherwise.
+    Button* CloseButtonNow() const;
 
 protected:
     // Widgets of `item` by child path; null (and one log line) when the template lacks them.

@@ -88,7 +88,6 @@ public:
         return ChainLength(KeyOf<M>());
     }
 
-
     static void AddDic(const std::string& str, EventDelegate eventDelegate);
     static void ReDic(const std::string& str, EventDelegate eventDelegate);
     static void Fire(BaseMsg& baseMsg);

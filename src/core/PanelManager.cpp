@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/Button.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/World.h"
@@ -73,6 +74,26 @@ bool PanelManager::OpenByName(const std::string& className, const PanelPar& par)
     if (!panel) return false;
     Root()->AddBehaviour(std::move(b));
     Opened(className, panel, par);
+    return true;
+}
+
+bool PanelManager::CloseTopmostByButton() {
+    Button* best = nullptr;
+    std::pair<int, int> bestRank{-1, -1};
+    for (auto& [name, p] : S().panels) {
+        BasePanel* panel = p.get();
+        if (!panel || !panel->item) continue;
+        Button* b = panel->CloseButtonNow();
+        if (!b) continue;
+        GameObject* layer = panel->item->parent();
+        std::pair<int, int> rank{layer ? layer->SiblingIndex() : -1, panel->item->SiblingIndex()};
+        if (rank > bestRank) {
+            bestRank = rank;
+            best = b;
+        }
+    }
+    if (!best) return false;
+    best->Click();
     return true;
 }
 

@@ -34,6 +34,10 @@ public:
         Close(T::kTypeName);
     }
 
+    // Escape: clicks the close button of the topmost open panel that has one (highest layer,
+    // then last in its layer's order), as a pointer click would. False when no panel has one.
+    static bool CloseTopmostByButton();
+
     static BasePanel* Get(const std::string& name);
     template <class T>
     static T* Get() {

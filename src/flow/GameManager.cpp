@@ -89,7 +89,10 @@ void GameManager::Start() {
     PanelManager::Open<MainPanel>({});
 }
 
-void GameManager::Update(float) { EventManager::Update(); }
+void GameManager::Update(float) {
+    if (world().input().KeyPressed("Escape")) PanelManager::CloseTopmostByButton();
+    EventManager::Update();
+}
 
 void GameManager::Load() {
     SaveManager* sm = SaveManager::Instance();

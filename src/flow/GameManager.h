@@ -50,7 +50,7 @@ public:
     void Awake() override;
     // Loads the current records and opens the main menu.
     void Start() override;
-    // Pumps the message bus once.
+    // Escape clicks the topmost panel's close button; then pumps the message bus once.
     void Update(float dt) override;
 
     void Load() override;

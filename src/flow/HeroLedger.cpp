@@ -16,8 +16,7 @@ struct ToolRow {
 };
 
 const ToolRow kTools[] = {
-    {UIItemType::Transfer, &MainData::transferNum, "传送卷轴", &MainData::isFirstTransfer, "小贴士",
-     "1|或许可以帮你去到无法到达的地方"},
+    {UIItemType::Transfer, &MainData::transferNum, "传送卷轴", &MainData::isFirstTransfer, "小贴士", "1|或许可以帮你去到无法到达的地方"},
     {UIItemType::Stair, &MainData::stairNum, "楼层怀表"},
     {UIItemType::Bomb, &MainData::bombNum, "炸弹", &MainData::isFirstBomb, "龙宝", "1|勇者，如果感觉过不去了，使用它就对了"},
     {UIItemType::Fly, &MainData::flyNum, "飞翔", nullptr, nullptr, nullptr, &MainData::hasFly},

@@ -22,6 +22,7 @@ std::string SlotDir(int n) { return "Data" + std::to_string(n); }
 
 void GameSavePanel::OnInit() {
     path = "UI/Panel/GameSavePanel";
+    closeButtonPath = "Content/Close/Image";
     GameManager::Instance()->NoClick();
 }
 

@@ -12,6 +12,7 @@ REGISTER_BEHAVIOUR(SettingPanel);
 
 void SettingPanel::OnInit() {
     path = "UI/Panel/SettingPanel";
+    closeButtonPath = "Close";
     GameManager::Instance()->NoClick();
 }
 

@@ -11,6 +11,7 @@
 #include "core/AudManager.h"
 #include "core/PanelManager.h"
 #include "platform/AudioClip.h"
+#include "platform/Button.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
 #include "platform/Resources.h"
@@ -29,6 +30,35 @@ public:
 };
 REGISTER_BEHAVIOUR(BarePanel);
 
+// Panels with a close button "Bar/Close" on a chosen layer; a click records the panel's name.
+template <class Self>
+class Closable : public BasePanel {
+public:
+    void OnInit() override {
+        path = "Test/Closable";
+        type = Self::kLayer;
+        closeButtonPath = "Bar/Close";
+    }
+    void SeekUI() override {
+        Bind("Bar/Close", [] { g_steps.push_back(std::string(Self::kTypeName) + ".click"); });
+    }
+};
+class LowPanel : public Closable<LowPanel> {
+    TOWER_BEHAVIOUR(LowPanel)
+public:
+    static constexpr PanelType kLayer = PanelType::Panel;
+};
+class HighPanel : public Closable<HighPanel> {
+    TOWER_BEHAVIOUR(HighPanel)
+public:
+    static constexpr PanelType kLayer = PanelType::Tip;
+};
+class OtherLowPanel : public Closable<OtherLowPanel> {
+    TOWER_BEHAVIOUR(OtherLowPanel)
+public:
+    static constexpr PanelType kLayer = PanelType::Panel;
+};
+
 // A world holding only the interface root and its layers, with a template of the test's own.
 class WithoutGame : public testing::Test {
 protected:
@@ -38,6 +68,8 @@ protected:
         content_ = fs::temp_directory_path() / ("tower-bare-" + std::to_string(std::random_device{}()));
         fs::create_directories(content_ / "Test");
         std::ofstream(content_ / "Test" / "BarePanel.json") << R"({"name":"BareView"})";
+        std::ofstream(content_ / "Test" / "Closable.json")
+            << R"({"name":"ClosableView","children":[{"name":"Bar","children":[{"name":"Close","components":[{"type":"Button"}]}]}]})";
         Resources::Instance().SetRoots({content_});
         world_ = std::make_unique<World>();
         GameObject* root = world_->CreateObject("Root");
@@ -95,6 +127,38 @@ TEST_F(WithoutGame, TheOpenRuleIsAskedOnEveryOpenAndTheCloseHookRunsBeforeOnClos
     EXPECT_EQ(g_steps, (std::vector<std::string>{"hook", "OnClose"}));
     PanelManager::Close<BarePanel>();
     EXPECT_EQ(g_steps.size(), 2u);
+    ExpectNoGameManager();
+}
+
+Button* CloseOf(BasePanel* p) { return p->item->Find("Bar/Close")->GetComponent<Button>(); }
+
+TEST_F(WithoutGame, EscapeClicksTheCloseButtonOfTheTopmostPanelThatHasOne) {
+    PanelManager::Init();
+    EXPECT_FALSE(PanelManager::CloseTopmostByButton()) << "no panel";
+    PanelManager::Open<BarePanel>();
+    EXPECT_FALSE(PanelManager::CloseTopmostByButton()) << "a panel without a close button is passed over";
+
+    // The higher layer wins over a later opening on a lower one; within a layer, the last in order.
+    PanelManager::Open<HighPanel>();
+    PanelManager::Open<LowPanel>();
+    PanelManager::Open<OtherLowPanel>();
+    EXPECT_TRUE(PanelManager::CloseTopmostByButton());
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"HighPanel.click"}));
+    EXPECT_TRUE(PanelManager::IsOpen<HighPanel>()) << "the button decides what a click does; Escape only clicks";
+
+    g_steps.clear();
+    CloseOf(PanelManager::Get<HighPanel>())->gameObject()->SetActive(false);  // a hidden button cannot be clicked
+    PanelManager::CloseTopmostByButton();
+    CloseOf(PanelManager::Get<OtherLowPanel>())->interactable = false;
+    PanelManager::CloseTopmostByButton();
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"OtherLowPanel.click", "LowPanel.click"}));
+
+    // Raising a panel's view within its layer makes it the topmost.
+    g_steps.clear();
+    CloseOf(PanelManager::Get<OtherLowPanel>())->interactable = true;
+    PanelManager::Get<LowPanel>()->item->SetAsLastSibling();
+    PanelManager::CloseTopmostByButton();
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"LowPanel.click"}));
     ExpectNoGameManager();
 }
 

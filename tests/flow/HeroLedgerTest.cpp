@@ -81,7 +81,8 @@ TEST_F(Ledger, ToolsAnnounceGainsTellTheToolBarAndGiveTheirTipsOnce) {
         {UIItemType::Bomb, 3, {L::Notice{"获取了<color=yellow> 炸弹 </color> x3"}, bombTip, L::ToolCount{UIItemType::Bomb, 2}}},
         {UIItemType::Bomb, 1, {L::Notice{"获取了<color=yellow> 炸弹 </color> x1"}, L::ToolCount{UIItemType::Bomb, 3}}},
         {UIItemType::Transfer, 0, {L::ToolCount{UIItemType::Transfer, 0}}},
-        {UIItemType::Transfer, 2,
+        {UIItemType::Transfer,
+         2,
          {L::Notice{"获取了<color=yellow> 传送卷轴 </color> x2"}, transferTip, L::ToolCount{UIItemType::Transfer, 2}}},
         {UIItemType::Stair, 1, {L::Notice{"获取了<color=yellow> 楼层怀表 </color> x1"}, L::ToolCount{UIItemType::Stair, 1}}},
         {UIItemType::Bollte, 4, {L::Notice{"获取了<color=yellow> 仙中瓶 </color> x4"}, L::ToolCount{UIItemType::Bollte, 4}}},
@@ -101,7 +102,8 @@ TEST_F(Ledger, OwnershipFlagsFollowAPositiveCountEvenWithoutAGain) {
         int32_t MainData::*count;
         bool MainData::*flag;
     };
-    for (Case c : {Case{UIItemType::Fly, &MainData::flyNum, &MainData::hasFly}, Case{UIItemType::YZXZ, &MainData::yzxzNum, &MainData::hasYZXZ}}) {
+    for (Case c :
+         {Case{UIItemType::Fly, &MainData::flyNum, &MainData::hasFly}, Case{UIItemType::YZXZ, &MainData::yzxzNum, &MainData::hasYZXZ}}) {
         SCOPED_TRACE(static_cast<int>(c.type));
         ledger.ChangeTool(c.type, 0);
         EXPECT_FALSE(data.*c.flag);
