@@ -266,3 +266,48 @@ TEST_F(TreasureRoom, TheAwardStaircaseLeadsBackToTheFloorBeforeAndOffersTheTreas
 }
 
 }  // namespace
+
+namespace {
+
+// Floor set-up's per-floor rules on test floors 27 and 61.
+class FloorSetUpRules : public testkit::FloorTest {
+protected:
+    void SetUp() override {
+        FloorTest::SetUp();
+        for (int n : {27, 61}) {
+            TestMap m;
+            m.roomId = n;
+            m.objects = {{"stairParent", "DownStair", "DownStair", 0, 0}, {"stairParent", "UpStair", "UpStair", 3, 0}};
+            WriteMap(m);
+        }
+        StartQuiet();
+    }
+    std::string Speaker() {
+        BasePanel* say = PanelManager::Get("SayPanel");
+        GameObject* name = say && say->item ? say->item->Find("Bg/Name") : nullptr;
+        Text* t = name ? name->GetComponent<Text>() : nullptr;
+        return t ? t->text : "";
+    }
+};
+
+TEST_F(FloorSetUpRules, Floor27HasItsUpStaircaseOnlyAfterThePrincessEpisode) {
+    gm()->data.isEnterPrincess = false;
+    EnterFloor(27);
+    EXPECT_FALSE(Object("stairParent/UpStair")->activeSelf());
+    gm()->data.overPrincess = true;
+    EnterFloor(27);
+    EXPECT_TRUE(Object("stairParent/UpStair")->activeSelf());
+}
+
+TEST_F(FloorSetUpRules, TheTreasureRoomGreetsOnEveryEntry) {
+    for (int visit = 0; visit < 2; ++visit) {
+        EnterFloor(61);
+        EXPECT_TRUE(PanelManager::IsOpen("SayPanel")) << "visit " << visit;
+        EXPECT_EQ(Speaker(), "龙宝");
+        PanelManager::Close("SayPanel");
+        EnterFloor(27);
+        PanelManager::Close("SayPanel");
+    }
+}
+
+}  // namespace
