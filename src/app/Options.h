@@ -5,7 +5,7 @@
 #include <vector>
 
 struct Options {
-    std::string command = "play";  // play | script | demo | path
+    std::string command = "play";  // play | script | demo | path | check
     std::string file;              // script file
     std::string dataDir;           // --data-dir
     std::vector<std::string> contentDirs;  // --content (searched before the built-in content)

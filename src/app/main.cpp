@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CheckCommand.h"
 #include "app/Demo.h"
 #include "app/Game.h"
 #include "app/Options.h"
@@ -17,6 +18,7 @@
 #include "app/ScriptRunner.h"
 #include "app/WindowHost.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace {
 
@@ -73,6 +75,12 @@ int main(int argc, char** argv) {
         return RunSteps(game, steps);
     }
     if (options.command == "demo") return RunDemo(options);
+    if (options.command == "check") {
+        Log::SetEcho(false);  // faults are the output; the loaders' own log lines would repeat them
+        std::vector<std::filesystem::path> roots(options.contentDirs.begin(), options.contentDirs.end());
+        Resources::Instance().SetRoots(roots);
+        return CheckCommand::Run(std::cout);
+    }
     if (options.command == "path") {
         int status = PathCommand::Run(std::cin, std::cout, error);
         return status == 0 ? 0 : Fail(status, error);

@@ -25,7 +25,8 @@ public:
         v_.resize(std::min(n, bound_));
     }
     void VisitElement(size_t i, FieldVisitor& v) override {
-        if (i < v_.size()) v_[i].VisitFields(v);
+        if (i < v_.size())
+            v_[i].VisitFields(v);
         else {
             scratch_ = EnemyData();
             scratch_.VisitFields(v);
@@ -64,7 +65,8 @@ size_t ChildrenOf(const ObjectRef& group) {
 
 void Trim(std::vector<bool>& list, size_t bound, const char* name, const std::string& file) {
     if (list.size() <= bound) return;
-    Log::Write(file + ": " + name + " 有 " + std::to_string(list.size()) + " 项，楼层只有 " + std::to_string(bound) + " 个物体，多余的已忽略");
+    Log::Write(file + ": " + name + " 有 " + std::to_string(list.size()) + " 项，楼层只有 " + std::to_string(bound) +
+               " 个物体，多余的已忽略");
     list.resize(bound);
     list.shrink_to_fit();
 }

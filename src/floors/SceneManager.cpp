@@ -46,7 +46,8 @@ void SceneManager::Init() {
     if (roomId == 61) GameManager::OpenSay("龙宝", {"1|这里是密藏空间，允许你选择一个藏品，选择完成后离开，藏品用途可先查看右边道具信息"});
     if (d.isNew) {
         d.isNew = false;
-        GameManager::OpenSay("龙宝", {"1|嘿！终于来人了", "1|这里这里，勇者大人", "1|我对这里很熟悉，救救我，我真的要憋死了", "1|上面有钥匙"});
+        GameManager::OpenSay("龙宝",
+                             {"1|嘿！终于来人了", "1|这里这里，勇者大人", "1|我对这里很熟悉，救救我，我真的要憋死了", "1|上面有钥匙"});
     }
     // 7. The enemy overlays follow the stored switch.
     EventManager::AddMsg(std::make_unique<ShowInfoOpenMsg>());

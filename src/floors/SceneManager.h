@@ -7,8 +7,8 @@
 class SceneManager : public SingletonManager<SceneManager> {
     TOWER_BEHAVIOUR(SceneManager)
 public:
-    ObjectRef upDoor, downDoor;          // the staircases, each with a "downPos" child
-    WeakRef<SceneDataSetting> data;      // the floor's state, on the same object
+    ObjectRef upDoor, downDoor;      // the staircases, each with a "downPos" child
+    WeakRef<SceneDataSetting> data;  // the floor's state, on the same object
 
     void VisitFields(FieldVisitor& v) override;
     void Awake() override;

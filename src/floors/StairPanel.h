@@ -10,8 +10,8 @@ public:
     GameObject* slotParent = nullptr;  // the list content
     Button* closeButton = nullptr;
     Button* enterButton = nullptr;
-    GameObject* green = nullptr;       // the selection highlight
-    int32_t targetNum = -1;            // the selected floor, -1 for none
+    GameObject* green = nullptr;  // the selection highlight
+    int32_t targetNum = -1;       // the selected floor, -1 for none
     bool isCloseButton = false;
     float closeButtonTimer = 0.1f;
 

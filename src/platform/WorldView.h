@@ -8,9 +8,9 @@
 class WorldView : public Behaviour {
     TOWER_BEHAVIOUR(WorldView)
 public:
-    ObjectRef target;          // the subtree shown; code may point it anywhere at run time
-    Vec2 center{5.5f, 4.5f};   // point shown at the rect's centre, relative to the target's position
-    Vec2 worldSize{12, 10};    // world units that fit the rect (the smaller scale of the two wins)
+    ObjectRef target;         // the subtree shown; code may point it anywhere at run time
+    Vec2 center{5.5f, 4.5f};  // point shown at the rect's centre, relative to the target's position
+    Vec2 worldSize{12, 10};   // world units that fit the rect (the smaller scale of the two wins)
     Color background{0.05f, 0.04f, 0.08f, 1};
 
     void VisitFields(FieldVisitor& v) override;

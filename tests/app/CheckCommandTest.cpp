@@ -1,0 +1,141 @@
+// `tower check` on small broken content roots: each kind of fault gives its line and exit
+// status 1; a sound root gives no output and 0.
+#include "e2e/E2e.h"
+#include "floors/FloorFixture.h"
+
+namespace e2e {
+namespace {
+
+using testkit::TestMap;
+
+TestMap Sound() {
+    TestMap m;
+    m.roomId = 5;
+    m.objects = {
+        {"stairParent", "DownStair", "DownStair", 0, 0}, {"stairParent", "UpStair", "UpStair", 3, 0}, {"itemParent", "Coin", "Coin", 2, 2}};
+    return m;
+}
+
+class CheckCommandE2eTest : public E2eTest {
+public:
+    fs::path Root() { return base_ / "content"; }
+    void WriteFloor(const std::string& file, const json& map) { Spit(Root() / "Lv" / file, map.dump()); }
+    void WriteTemplate(const std::string& name, const json& t) { Spit(Root() / "Templates" / (name + ".json"), t.dump()); }
+    // stdout lines are plain text here, not JSON: read them back from the raw capture.
+    std::vector<std::string> Lines() {
+        std::vector<std::string> out;
+        std::istringstream in(Slurp(base_ / "stdout.txt"));
+        for (std::string l; std::getline(in, l);)
+            if (!l.empty()) out.push_back(l);
+        return out;
+    }
+    RunResult CheckText() {
+        fs::path out = base_ / "stdout.txt", err = base_ / "stderr.txt";
+        std::string cmd =
+            Quote(TOWER_EXE) + " check --content " + Quote(Root().string()) + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+        int raw = std::system(cmd.c_str());
+        RunResult r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.err = Slurp(err);
+        return r;
+    }
+};
+
+TEST_F(CheckCommandE2eTest, SoundContentPassesSilently) {
+    WriteFloor("Lv5.tmj", Sound().Json());
+    RunResult r = CheckText();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+}
+
+TEST_F(CheckCommandE2eTest, EachKindOfFaultGivesItsLine) {
+    struct Case {
+        const char* what;
+        std::function<void(CheckCommandE2eTest&)> write;
+        std::string line;  // expected as part of one output line, after the file name
+    };
+    auto floor = [](std::function<void(TestMap&)> edit) {
+        return [edit](CheckCommandE2eTest& t) {
+            TestMap m = Sound();
+            edit(m);
+            t.WriteFloor("Lv5.tmj", m.Json());
+        };
+    };
+    auto rawFloor = [](std::function<void(json&)> edit) {
+        return [edit](CheckCommandE2eTest& t) {
+            json j = Sound().Json();
+            edit(j);
+            t.WriteFloor("Lv5.tmj", j);
+        };
+    };
+    const Case cases[] = {
+        {"unparsable", [](CheckCommandE2eTest& t) { Spit(t.Root() / "Lv/Lv5.tmj", "{\"width\": 4,"); }, "Lv5.tmj: file: json: "},
+        {"no fly layer", floor([](TestMap& m) { m.withFlyLayer = false; }), "Lv5.tmj: map: flyTile: no tile layer"},
+        {"wrong floor number", floor([](TestMap& m) { m.roomId = 5; }),  // written as Lv6 below
+         ""},
+        {"missing roomId", rawFloor([](json& j) { j["properties"].erase(0); }), "Lv5.tmj: map: roomId: missing"},
+        {"unknown template", floor([](TestMap& m) { m.objects[2].cls = "Coyn"; }),
+         "Lv5.tmj: itemParent/Coin: class: no template \"Templates/Coyn\""},
+        {"unknown field", floor([](TestMap& m) {
+             m.objects[2].props = json::array({{{"name", "valu"}, {"value", 3}}});
+         }),
+         "Lv5.tmj: itemParent/Coin: valu: no such field on Templates/Coin"},
+        {"marker outside", floor([](TestMap& m) { m.objects[2].x = 9; }),
+         "Lv5.tmj: itemParent/Coin: Pos/0: cell (9, 2) is outside the grid"},
+        {"arrival on a wall", floor([](TestMap& m) {
+             m.ground = {"....", "#...", "...."};
+         }),
+         "Lv5.tmj: stairParent/DownStair: downPos: cell (0, 1) is not walkable"},
+        {"staircase not named", floor([](TestMap& m) { m.upDoor = "stairParent/Nope"; }),
+         "Lv5.tmj: map: upDoor: no object \"stairParent/Nope\""},
+        {"up staircase cut off", floor([](TestMap& m) {
+             m.ground = {"..#.", "..#.", "..#."};
+         }),
+         "Lv5.tmj: stairParent/UpStair: upDoor: not reachable from the arrival spot (0, 1)"},
+        {"empty dialogue",
+         [](CheckCommandE2eTest& t) {
+             t.WriteFloor("Lv5.tmj", Sound().Json());
+             t.WriteTemplate("Talk",
+                             {{"name", "Talk"}, {"components", {{{"type", "LittleDrogenNpc"}, {"sayData.sayList", json::array()}}}}});
+         },
+         "Talk.json: Talk: sayData.sayList: empty dialogue"},
+        {"line without bar",
+         [](CheckCommandE2eTest& t) {
+             t.WriteFloor("Lv5.tmj", Sound().Json());
+             t.WriteTemplate("Talk",
+                             {{"name", "Talk"}, {"components", {{{"type", "LittleDrogenNpc"}, {"sayData.sayList", {"1|ok", "no bar"}}}}}});
+         },
+         "Talk.json: Talk: sayData.sayList[1]: line without \"|\""},
+        {"shop three",
+         [](CheckCommandE2eTest& t) {
+             t.WriteFloor("Lv5.tmj", Sound().Json());
+             t.WriteTemplate("Talk", {{"name", "Talk"}, {"components", {{{"type", "LittleDrogenNpc"}, {"sayData.shopNum", 3}}}}});
+         },
+         "Talk.json: Talk: sayData.shopNum: shop 3 does not exist (1 or 2)"},
+        {"unknown component field",
+         [](CheckCommandE2eTest& t) {
+             t.WriteFloor("Lv5.tmj", Sound().Json());
+             t.WriteTemplate("Gem", {{"name", "Gem"}, {"components", {{{"type", "BaseItem"}, {"colour", "黄"}}}}});
+         },
+         "Gem.json: Gem: colour: no such field on BaseItem"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Root());
+        c.write(*this);
+        std::string expected = c.line;
+        if (expected.empty()) {  // the floor number written in the map is not the file's
+            fs::rename(Root() / "Lv/Lv5.tmj", Root() / "Lv/Lv6.tmj");
+            expected = "Lv6.tmj: map: roomId: is 5 but the file is floor 6";
+        }
+        RunResult r = CheckText();
+        EXPECT_EQ(r.status, 1);
+        std::vector<std::string> lines = Lines();
+        bool found = false;
+        for (const std::string& l : lines) found = found || l.find(expected) != std::string::npos;
+        EXPECT_TRUE(found) << "expected a line with: " << expected << "\ngot:\n" << Slurp(base_ / "stdout.txt");
+    }
+}
+
+}  // namespace
+}  // namespace e2e
