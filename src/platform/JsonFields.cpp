@@ -164,7 +164,15 @@ void JsonFieldReader::Problem(std::string_view name, std::string_view what) {
 }
 
 void JsonFieldReader::TooLong(std::string_view name, size_t size) {
-    Problem(name, std::to_string(size) + " entries, more than the " + std::to_string(kMaxListEntries) + " any list may hold");
+    Problem(name, std::to_string(size) + " entries, more than the " + std::to_string(kMaxListEntries) +
+                      " any list may hold; only the first ones are read");
+}
+
+size_t JsonFieldReader::Capped(std::string_view name, const json& array) {
+    // A longer list is cut, not refused: its first entries may still be the floor's real state.
+    if (array.size() <= kMaxListEntries) return array.size();
+    TooLong(name, array.size());
+    return kMaxListEntries;
 }
 
 void JsonFieldReader::Expected(std::string_view name, std::string_view expected, const json& got) {
@@ -220,10 +228,10 @@ void JsonFieldReader::Field(const char* name, std::vector<bool>& v) {
     const json* j = Find(name);
     if (!j) return;
     if (!j->is_array()) return Expected(name, "array", *j);
-    if (j->size() > kMaxListEntries) return TooLong(name, j->size());
+    const size_t n = Capped(name, *j);
     std::vector<bool> tmp;
-    tmp.reserve(j->size());
-    for (size_t i = 0; i < j->size(); ++i) {
+    tmp.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
         const json& e = (*j)[i];
         if (!e.is_boolean())
             return Expected(std::string(name) + "[" + std::to_string(i) + "]", "boolean", e);
@@ -236,10 +244,10 @@ void JsonFieldReader::Field(const char* name, std::vector<std::string>& v) {
     const json* j = Find(name);
     if (!j) return;
     if (!j->is_array()) return Expected(name, "array", *j);
-    if (j->size() > kMaxListEntries) return TooLong(name, j->size());
+    const size_t n = Capped(name, *j);
     std::vector<std::string> tmp;
-    tmp.reserve(j->size());
-    for (size_t i = 0; i < j->size(); ++i) {
+    tmp.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
         const json& e = (*j)[i];
         if (!e.is_string())
             return Expected(std::string(name) + "[" + std::to_string(i) + "]", "string", e);
@@ -300,12 +308,12 @@ void JsonFieldReader::List(const char* name, ListAccess& list) {
     const json* j = Find(name);
     if (!j) return;
     if (!j->is_array()) return Expected(name, "array of objects", *j);
-    if (j->size() > kMaxListEntries) return TooLong(name, j->size());
+    const size_t n = Capped(name, *j);
     // The array replaces the list: every element starts from its constructor values, like a
     // record read from a file, whatever the list held before.
     list.Resize(0);
-    list.Resize(j->size());
-    for (size_t i = 0; i < j->size(); ++i) {
+    list.Resize(n);
+    for (size_t i = 0; i < n; ++i) {
         const std::string at = prefix_ + name + "[" + std::to_string(i) + "]";
         const json& e = (*j)[i];
         if (!e.is_object()) {

@@ -46,9 +46,9 @@ public:
 
     const std::vector<std::string>& Problems() const { return problems_; }
 
-    // A list member longer than this is a read failure of that field (the field keeps its
-    // value): far above what any floor or template holds, and it keeps a hostile file from
-    // growing a record without bound.
+    // Only this many entries of a list member are read (one problem line for the rest): far
+    // above what any floor or template holds, and it keeps a hostile file from growing a record
+    // without bound while the first entries, the real ones, still count.
     static constexpr size_t kMaxListEntries = 4096;
 
     void Field(const char* name, bool& v) override;
@@ -69,6 +69,8 @@ private:
     void Problem(std::string_view name, std::string_view what);
     void Expected(std::string_view name, std::string_view expected, const nlohmann::json& got);
     void TooLong(std::string_view name, size_t size);
+    // Entries of `array` to read: all, or the first kMaxListEntries with one problem line.
+    size_t Capped(std::string_view name, const nlohmann::json& array);
 
     const nlohmann::json& obj_;
     std::string prefix_;

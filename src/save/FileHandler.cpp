@@ -216,7 +216,8 @@ std::optional<json> FileHandler::ParseRecord(std::string_view text, std::string&
     JsonLimits limits;
     // A record is a flat object of lists; deep nesting or a flood of values is not one of ours.
     limits.maxDepth = 16;
-    limits.maxValues = 1u << 18;
+    // Room for the lists of a hostile record to be cut to the floor rather than refused whole.
+    limits.maxValues = 1u << 22;
     limits.markBadUtf8 = true;  // a text member with stray bytes fails alone, not the record
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {

@@ -504,13 +504,15 @@ TEST_F(FileHandlerTest, ARecordLargerThanTheReaderTakesIsNotWrittenAndThePreviou
     EXPECT_NE(log[0].find("记录过大"), std::string::npos) << log[0];
 }
 
-TEST_F(FileHandlerTest, AListLongerThanAnyFloorHoldsIsAReadFailureOfThatFieldOnly) {
+TEST_F(FileHandlerTest, AListLongerThanAnyFloorHoldsIsCutToItsFirstEntries) {
     std::string items = "[true";
     for (size_t i = 1; i <= JsonFieldReader::kMaxListEntries; ++i) items += ",false";
     WriteText(root_ / "Data1" / "Room1", R"({"doorData":[true,false],"itemData":)" + items + "]}");
     std::optional<RoomData> r = files_.Load<RoomData>(Root(), "Data1", "Room1");
     ASSERT_TRUE(r);
-    EXPECT_TRUE(r->itemData.empty()) << "the field keeps its built value";
+    ASSERT_EQ(r->itemData.size(), JsonFieldReader::kMaxListEntries) << "the first entries are read, the rest dropped";
+    EXPECT_TRUE(r->itemData[0]);
+    EXPECT_FALSE(r->itemData[1]);
     EXPECT_EQ(r->doorData, (std::vector<bool>{true, false}));
     const auto log = Log::TakeCaptured();
     ASSERT_EQ(log.size(), 1u);
