@@ -4,5 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-// The tour's steps, with screenshots written into `outDir`.
-nlohmann::json DemoSteps(const std::string& outDir);
+// The tour's steps, with screenshots written into `outDir`. With `withFloorWatch` the tour enters
+// slot 1, whose game owns a floor watch, and shows the stairs panel; otherwise it makes a new slot.
+nlohmann::json DemoSteps(const std::string& outDir, bool withFloorWatch);

@@ -18,6 +18,8 @@
 #include "app/ScriptRunner.h"
 #include "app/WindowHost.h"
 #include "platform/Log.h"
+#include "save/FileHandler.h"
+#include "save/MainData.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -45,10 +47,19 @@ int RunDemo(Options options) {
     fs::create_directories(out, ec);
     if (ec) return Fail(1, "demo: cannot create " + out + ": " + ec.message());
     Log::SetEcho(false);  // the log file in the data directory keeps the lines
+    // Where no game is saved yet, the tour's game is a new one that owns a floor watch, so the
+    // tour can show the stairs panel; a data directory with games keeps them as they are.
+    bool withFloorWatch = !fs::exists(fs::path(options.dataDir) / "Data1", ec);
+    if (withFloorWatch) {
+        fs::create_directories(options.dataDir, ec);
+        MainData seeded = MainData::Fresh();
+        seeded.stairNum = 1;
+        FileHandler(options.dataDir).Save(seeded, options.dataDir, "Data1", "MainData");
+    }
     Game game(options);
     std::string error;
     if (!game.Start(error)) return Fail(1, error);
-    int status = RunSteps(game, DemoSteps(out));
+    int status = RunSteps(game, DemoSteps(out, withFloorWatch));
     if (status == 0) std::fprintf(stderr, "tower: demo screenshots written to %s\n", fs::absolute(out).string().c_str());
     if (ownData) {
         Log::CloseFile();
