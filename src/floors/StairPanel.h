@@ -1,6 +1,8 @@
 // The stairs panel: floors 1 to 60 with which are reached and the services each offers, a live
 // preview of the chosen floor, and travel to any reached floor.
 #pragma once
+#include <algorithm>
+
 #include "core/BasePanel.h"
 
 class StairPanel : public BasePanel {
@@ -21,6 +23,8 @@ public:
     void SeekUI() override;
     // Runs the delayed close: the preview goes, then the panel.
     void Update(float dt) override;
+    // Only the delayed close counts down.
+    double WakeAfter() const override { return isCloseButton ? std::max(0.0f, closeButtonTimer) : kNever; }
     // Releases map taps.
     void OnClose() override;
 

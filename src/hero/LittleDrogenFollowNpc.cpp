@@ -15,6 +15,13 @@ void LittleDrogenFollowNpc::VisitFields(FieldVisitor& v) {
     v.Field("r", r);
 }
 
+double LittleDrogenFollowNpc::WakeAfter() const {
+    GameObject* target = follow.get();
+    if (!target) return kNever;
+    Vec3 pos = gameObject()->Position(), to = target->Position();
+    return Vec3{to.x - pos.x, to.y - pos.y, 0}.Length() <= r ? kNever : 0;
+}
+
 void LittleDrogenFollowNpc::Update(float dt) {
     GameObject* target = follow.get();
     if (!target) return;

@@ -16,4 +16,6 @@ public:
     void VisitFields(FieldVisitor& v) override;
     // One frame of following.
     void Update(float dt) override;
+    // Every frame while it is catching up; within `r` it waits for the hero to move away.
+    double WakeAfter() const override;
 };

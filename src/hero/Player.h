@@ -35,6 +35,11 @@ public:
     void Awake() override;
     // ClickPath, Move, SetAni.
     void Update(float dt) override;
+    // Walking needs every frame; standing still, only a tap or a key (which wake the loop) can
+    // change anything, and the armed check's contact and the routines are counted on their own.
+    double WakeAfter() const override {
+        return HasPath() && path->front().type != AStarType::Enemy ? 0 : kNever;
+    }
 
     // A released pointer over the map, or an arrow key, becomes a tap on a cell.
     void ClickPath();

@@ -31,6 +31,8 @@ public:
     void OnClose() override;
     // A press (or Space / Enter) while a line waits continues; a dialogue whose floor is gone closes.
     void Update(float dt) override;
+    // A tap or a key continues (input wakes the loop); the reveal runs on the panel's routine.
+    double WakeAfter() const override { return kNever; }
 
     // Shows line `sayIndex`.
     void ParseSay();
