@@ -235,6 +235,22 @@ void Animator::Apply() {
     }
 }
 
+namespace {
+// Seconds from `time` until the track's sampled value next changes; kNever when it holds from
+// there to its last key. Frames step at their keys; other values glide between unequal keys.
+double UntilChange(const AnimTrack& t, float time) {
+    const bool step = t.prop == "frame";
+    for (size_t i = 1; i < t.keys.size(); ++i) {
+        auto [t0, v0] = t.keys[i - 1];
+        auto [t1, v1] = t.keys[i];
+        if (time >= t1 || v0 == v1) continue;
+        if (step) return t1 - time;
+        return time < t0 ? t0 - time : 0;
+    }
+    return Behaviour::kNever;
+}
+}  // namespace
+
 double Animator::WakeAfter() const {
     if (!ctrl_) return kNever;
     for (const AnimRule& r : ctrl_->bools)
@@ -245,7 +261,15 @@ double Animator::WakeAfter() const {
     auto it = ctrl_->states.find(state_);
     if (it == ctrl_->states.end()) return kNever;
     const AnimState& st = it->second;
-    if (st.duration > 0 && (st.loop || !st.next.empty())) return 0;
+    if (st.duration > 0 && (st.loop || !st.next.empty())) {
+        // A looping or chained state needs a frame when a value changes, an event is due, or it
+        // wraps or moves on; a slow idle loop thus wakes a few times a second, not every frame.
+        double until = std::max(0.0, static_cast<double>(st.duration - time_));
+        for (const AnimTrack& t : st.tracks) until = std::min(until, UntilChange(t, time_));
+        for (const AnimEvent& e : st.events)
+            if (e.time > time_) until = std::min(until, static_cast<double>(e.time - time_));
+        return std::max(0.0, until);
+    }
     // A state without a following one holds its last values once its keys and events are past.
     float end = st.duration;
     for (const AnimTrack& t : st.tracks)

@@ -96,35 +96,41 @@ TEST_F(AnimatorTest, FaultyControllersAreRefusedWithTheReason) {
 
 // What an animator tells an idle window: every frame while a clip moves or is about to hand over,
 // nothing once it holds still, at once when a bool asks for another state.
-TEST_F(AnimatorTest, WakesTheWindowOnlyWhileAClipMoves) {
+TEST_F(AnimatorTest, WakesTheWindowOnlyWhenAClipChangesSomething) {
     Write("Idle", R"({"default":"Still","states":{
         "Still":{"tracks":{"alpha":[[0,1]]}},
         "Ease":{"duration":0.3,"tracks":{"alpha":[[0,0],[0.3,1]]}},
         "Keys":{"tracks":{"scale":[[0,1],[0.5,2]]}},
         "Hand":{"duration":0.2,"next":"Still"},
-        "Spin":{"duration":1,"loop":true,"tracks":{"scale":[[0,1],[1,1.1]]}}},
-        "triggers":{"Ease":"Ease","Keys":"Keys","Hand":"Hand","Spin":"Spin"},
+        "Spin":{"duration":1,"loop":true,"tracks":{"scale":[[0,1],[1,1.1]]}},
+        "Blink":{"duration":1,"loop":true,"tracks":{"frame":[[0,0],[0.5,1],[1,1]]}}},
+        "triggers":{"Ease":"Ease","Keys":"Keys","Hand":"Hand","Spin":"Spin","Blink":"Blink"},
         "bools":[{"param":"Go","value":true,"state":"Spin"}]})");
     World w;
     auto* a = w.CreateObject("O")->AddComponent<Animator>();
     a->controller = "Anim/Idle";
     a->Awake();
+    constexpr double never = Behaviour::kNever;
     struct Case {
         const char* trigger;
-        float played;  // seconds played in that state
-        bool awake;
+        float played;  // seconds played in that state (added up while no trigger re-enters it)
+        double wake;   // seconds until the next frame it needs
     } cases[] = {
-        {nullptr, 0, false},  {nullptr, 5, false},   {"Ease", 0, true},    {"Ease", 0.29f, true}, {"Ease", 0.31f, false},
-        {"Keys", 0.4f, true}, {"Keys", 0.6f, false}, {"Hand", 0.1f, true}, {"Spin", 3, true},
+        {nullptr, 0, never}, {nullptr, 5, never},   {"Ease", 0, 0},      {"Ease", 0.29f, 0},
+        {"Ease", 0.31f, never}, {"Keys", 0.4f, 0},  {"Keys", 0.6f, never},
+        {"Hand", 0.1f, 0.1},  // nothing moves until it hands over to the next state
+        {"Spin", 3, 0},       // a gliding loop needs every frame
+        {"Blink", 0.1f, 0.4},  // a stepping loop wakes at its next frame change...
+        {nullptr, 0.5f, 0.4},  // ...and, holding its last frame, at the wrap
     };
     for (const Case& c : cases) {
         if (c.trigger) a->SetTrigger(c.trigger);
         if (c.played > 0) a->Update(c.played);
-        std::string ctx = std::string(c.trigger ? c.trigger : "Still") + " after " + std::to_string(c.played) + " s";
-        if (c.awake)
-            EXPECT_EQ(a->WakeAfter(), 0) << ctx;
+        std::string ctx = std::string(c.trigger ? c.trigger : "the same state") + " after " + std::to_string(c.played) + " s";
+        if (c.wake == never)
+            EXPECT_EQ(a->WakeAfter(), never) << ctx;
         else
-            EXPECT_EQ(a->WakeAfter(), Behaviour::kNever) << ctx;
+            EXPECT_NEAR(a->WakeAfter(), c.wake, 1e-5) << ctx;
     }
     a->SetTrigger("Ease");
     a->Update(1);
