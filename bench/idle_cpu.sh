@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# CPU share of the game idling in a window under Xvfb: at the main menu and on floor 1 (reached
-# by clicking 开始游戏, then 进入游戏, with a fresh data directory).
+# CPU share of the game idling in a window under Xvfb: at the main menu, on floor 1 while the new
+# game's greeting waits for a tap, and on floor 1 once it is dismissed (reached by clicking
+# 开始游戏, then 进入游戏, with a fresh data directory).
 # usage: bench/idle_cpu.sh [TOWER_EXE] [SECONDS]   (needs Debian's xvfb and xdotool; with x11-apps'
 # xwd it also checks that the clicks left the menu)
 # Prints one line per renderer and place: "<driver> <place> <percent of one core>".
@@ -72,6 +73,11 @@ for driver in software opengl; do
     xdotool mousemove --sync 20 700
     sleep 1
     if [ -n "$menu" ] && [ "$(pixel 640 440)" = "$menu" ]; then echo "$driver: the clicks did not reach the floor" >&2; fi
+    # A new game opens with the companion's greeting, whose "tap to go on" hint pulses.
+    echo "$driver greeting $(measure "$game")"
+    for _ in 1 2 3 4; do click 640 160; sleep 0.8; done
+    xdotool mousemove --sync 20 700
+    sleep 2
     echo "$driver floor $(measure "$game")"
     kill "$game"
     wait "$game" 2>/dev/null || true
