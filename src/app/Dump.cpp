@@ -10,6 +10,7 @@
 #include "flow/GameManager.h"
 #include "hero/CheckEnemy.h"
 #include "hero/CheckManager.h"
+#include "npcs/SayPanel.h"
 #include "platform/Audio.h"
 #include "platform/JsonFields.h"
 #include "platform/Log.h"
@@ -39,7 +40,7 @@ ordered_json Notices() {
 
 ordered_json Dialog() {
     // The dialogue panel shows its speaker at "Bg/Name" and the current line at "Bg/Des".
-    BasePanel* say = PanelManager::Get("SayPanel");
+    SayPanel* say = PanelManager::Get<SayPanel>();
     if (!say || !say->item) return nullptr;
     auto text = [&](const char* p) -> std::string {
         GameObject* o = say->item->Find(p);
