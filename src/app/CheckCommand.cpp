@@ -8,9 +8,11 @@
 #include <map>
 #include <set>
 
+#include "app/ScriptRunner.h"
 #include "floors/SceneDataSetting.h"
 #include "floors/SceneManager.h"
 #include "floors/UpDownDoor.h"
+#include "platform/InputFile.h"
 #include "platform/Instantiate.h"
 #include "platform/Math.h"
 #include "platform/Registry.h"
@@ -136,6 +138,23 @@ struct Checker {
     }
 
     void FloorFile(const std::string& resource, const fs::path& file);
+    // A recorded walkthrough: a script whose every step is one the script runner knows.
+    void WalkthroughFile(const fs::path& file) {
+        std::string text, error;
+        json steps;
+        if (!ReadInputFile(file.string(), text, error) || !ScriptRunner::ParseSteps(text, file.string(), steps, error)) {
+            Fault(file.string(), "file", "json", error);
+            return;
+        }
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const json& st = steps[i];
+            std::string here = "step " + std::to_string(i + 1);
+            if (!st.is_object() || st.size() != 1)
+                Fault(file.string(), here, "-", "each step is an object with one member");
+            else if (!ScriptRunner::IsStepName(st.begin().key()))
+                Fault(file.string(), here, st.begin().key(), "no such step");
+        }
+    }
 };
 
 // Cell of a world position.
@@ -317,7 +336,7 @@ void Checker::FloorFile(const std::string& resource, const fs::path& file) {
 
 std::vector<std::string> CheckCommand::Check() {
     // Every resource once, from the first root that has it, as the game would load it.
-    std::map<std::string, fs::path> templates, floors;
+    std::map<std::string, fs::path> templates, floors, walkthrough;
     for (const fs::path& root : Resources::Instance().Roots()) {
         std::error_code ec;
         for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -329,11 +348,14 @@ std::vector<std::string> CheckCommand::Check() {
                 templates.emplace(resource, it->path());
             else if (ext == ".tmj" && top == "Lv" && rel.stem().string().rfind("Lv", 0) == 0)
                 floors.emplace(resource, it->path());
+            else if (ext == ".json" && top == "Walkthrough")
+                walkthrough.emplace(resource, it->path());
         }
     }
     Checker c;
     for (const auto& [r, file] : templates) c.TemplateFile(r, file);
     for (const auto& [r, file] : floors) c.FloorFile(r, file);
+    for (const auto& [r, file] : walkthrough) c.WalkthroughFile(file);
     return c.faults;
 }
 

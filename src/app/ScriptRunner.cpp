@@ -71,6 +71,14 @@ void ScriptRunner::PollInput(World& world) {
 
 void ScriptRunner::Frame() { game_.world().Frame(Game::kFrameTime); }
 
+bool ScriptRunner::IsStepName(std::string_view kind) {
+    static constexpr std::string_view kSteps[] = {"frames", "wait", "tapScreen", "tapCell", "click", "read",
+                                                  "hover",  "key",  "dump",      "expect",  "shot"};
+    for (std::string_view k : kSteps)
+        if (k == kind) return true;
+    return false;
+}
+
 int ScriptRunner::Run(const json& steps, std::string& error) {
     for (size_t i = 0; i < steps.size(); ++i) {
         std::string why;

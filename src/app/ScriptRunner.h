@@ -31,6 +31,8 @@ public:
     // Reads and parses a script file; false with `error` set.
     static bool LoadFile(const std::string& file, nlohmann::json& steps, std::string& error);
     // The same over a text already read; `file` only names it in the error.
+    // The step names a script may use ("frames", "tapCell", ...).
+    static bool IsStepName(std::string_view kind);
     static bool ParseSteps(std::string_view text, const std::string& file, nlohmann::json& steps, std::string& error);
 
     void PollInput(World& world) override;

@@ -112,6 +112,18 @@ TEST_F(CheckCommandE2eTest, EachKindOfFaultGivesItsLine) {
              t.WriteTemplate("Talk", {{"name", "Talk"}, {"components", {{{"type", "LittleDrogenNpc"}, {"sayData.shopNum", 3}}}}});
          },
          "Talk.json: Talk: sayData.shopNum: shop 3 does not exist (1 or 2)"},
+        {"walkthrough step unknown",
+         [](CheckCommandE2eTest& t) {
+             t.WriteFloor("Lv5.tmj", Sound().Json());
+             Spit(t.Root() / "Walkthrough/01.json", R"([{"frames":1},{"tapcell":[1,1]}])");
+         },
+         "01.json: step 2: tapcell: no such step"},
+        {"walkthrough not a script",
+         [](CheckCommandE2eTest& t) {
+             t.WriteFloor("Lv5.tmj", Sound().Json());
+             Spit(t.Root() / "Walkthrough/01.json", R"({"frames":1})");
+         },
+         "01.json: file: json: "},
         {"unknown component field",
          [](CheckCommandE2eTest& t) {
              t.WriteFloor("Lv5.tmj", Sound().Json());
