@@ -119,7 +119,7 @@ protected:
     // `tower ARGS...` with stdout and stderr captured.
     RunResult Command(const std::vector<std::string>& args) {
         fs::path out = base_ / "stdout.txt", err = base_ / "stderr.txt";
-        std::string cmd = "SDL_AUDIODRIVER=dummy " + Quote(TOWER_EXE);
+        std::string cmd = "SDL_AUDIODRIVER=dummy " + runAs_ + Quote(TOWER_EXE);
         for (const std::string& a : args) cmd += " " + Quote(a);
         cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
         int raw = std::system(cmd.c_str());
@@ -167,7 +167,21 @@ protected:
         return out;
     }
 
+    // Runs the executable as the unprivileged user "nobody" from now on (for tests of file
+    // permissions, which root does not obey); the test's folders are opened to that user.
+    // False when that cannot be done here.
+    bool RunAsNobody() {
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) return false;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(base_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            fs::permissions(it->path(), it->is_directory() ? fs::perms::all : fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read | fs::perms::others_write, ec);
+        fs::permissions(base_, fs::perms::all, ec);
+        runAs_ = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        return true;
+    }
+
     fs::path base_, data_;
+    std::string runAs_;
 };
 
 inline bool HasLine(const json& lines, const std::string& prefix) {

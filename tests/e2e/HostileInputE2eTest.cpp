@@ -259,9 +259,10 @@ TEST_F(HostileInputE2eTest, TrailingBytesOrADirectoryWhereASaveBelongsAreLogged)
     EXPECT_TRUE(HasLine(d["log"], "读取失败；" + (data_ / "Game" / "GameData").string() + ": 是文件夹")) << d["log"].dump();
 }
 
-TEST_F(HostileInputE2eTest, AnUnreadableFileIsMovedAsideWhenNotRunningAsRoot) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads files of mode 000";
+TEST_F(HostileInputE2eTest, AnUnreadableFileIsMovedAsideBeforeItIsSavedOver) {
     Put("Data1/MainData", R"({"coin":5})");
+    // Root reads files of mode 000, so as root the game runs as an unprivileged user.
+    if (::geteuid() == 0 && !RunAsNobody()) GTEST_SKIP() << "no way to drop root here";
     fs::permissions(data_ / "Data1" / "MainData", fs::perms::none);
     RunResult r = Script(Then(Then(InGame(), kSaveAndLeave), {Dump()}));
     ASSERT_EQ(r.status, 0) << r.err;
