@@ -1,0 +1,260 @@
+// The game search's open list and its run-aware replay of the list sort.
+#include "floors/OpenList.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+#include "platform/ListSort.h"
+
+namespace {
+constexpr std::ptrdiff_t kSmallRange = 16;  // the list sort's small-range threshold
+}  // namespace
+
+void OpenList::Clear(size_t capacity) {
+    keys_.clear();
+    cells_.clear();
+    descents_.clear();
+    keys_.reserve(capacity);
+    cells_.reserve(capacity);
+    descents_.reserve(capacity / 64 + 1);
+    head_ = 0;
+}
+
+void OpenList::Push(float f, uint32_t cell) {
+    keys_.push_back(f);
+    cells_.push_back(cell);
+    const size_t n = keys_.size();
+    if ((n - 1) / 64 >= descents_.size()) descents_.push_back(0);
+    if (n >= 2) RefreshDescent(static_cast<Index>(n - 2));
+}
+
+void OpenList::Sort() {
+    const size_t n = Size();
+    if (n < 2) return;
+    IntroSort(static_cast<Index>(head_), static_cast<Index>(keys_.size() - 1), list_sort_detail::DepthLimit(static_cast<Index>(n)));
+}
+
+// The list sort's loop and recursion, step for step; the shortcuts only apply to ranges without
+// descents, where the list sort's own steps are known not to move anything (small ranges) or to
+// be the tie permutation (all-equal ranges).
+void OpenList::IntroSort(Index lo, Index hi, int depthLimit) {
+    const float* k = keys_.data();
+    while (hi > lo) {
+        const Index size = hi - lo + 1;
+        const bool sorted = !AnyDescent(lo, hi);
+        if (size <= kSmallRange) {
+            if (!sorted) SmallSort(lo, hi);
+            return;
+        }
+        if (sorted && k[lo] == k[hi] && ApplyTiePermutation(lo, size, depthLimit)) return;
+        if (depthLimit == 0) {
+            HeapSort(lo, hi);
+            return;
+        }
+        --depthLimit;
+        const Index p = Partition(lo, hi);
+        IntroSort(p + 1, hi, depthLimit);
+        hi = p - 1;
+    }
+}
+
+OpenList::Index OpenList::Partition(Index lo, Index hi) {
+    const Index mid = lo + ((hi - lo) >> 1);
+    SwapIfGreater(lo, mid);
+    SwapIfGreater(lo, hi);
+    SwapIfGreater(mid, hi);
+    const float* k = keys_.data();
+    uint32_t* c = cells_.data();
+    const float v = k[mid];
+    Swap(mid, hi - 1);
+    // The pivot stays at hi - 1 and an entry not above it at lo, so both scans stop inside.
+    Index left = lo, right = hi - 1;
+    while (left < right) {
+        left = ScanUp(left + 1, v);
+        right = ScanDown(right - 1, lo, v);
+        if (left >= right) break;
+        if (k[left] == v && k[right] == v) {
+            // While both scans keep stopping at once on ties, the list sort swaps pairs of equal
+            // keys moving inwards: a block exchange of cells that leaves keys and descents alone.
+            const Index stretchEnd = NextDescent(left, right);
+            const Index upRun = std::upper_bound(k + left, k + stretchEnd + 1, v) - (k + left);
+            const Index stretchStart = PrevDescent(right, left) + 1;
+            const Index downRun = (k + right + 1) - std::lower_bound(k + stretchStart, k + right + 1, v);
+            const Index pairs = std::min({upRun, downRun, (right - left + 1) / 2});
+            for (Index t = 0; t < pairs; ++t) std::swap(c[left + t], c[right - t]);
+            left += pairs - 1;
+            right -= pairs - 1;
+        } else {
+            Swap(left, right);
+        }
+    }
+    if (left != hi - 1) Swap(left, hi - 1);
+    return left;
+}
+
+OpenList::Index OpenList::ScanUp(Index i, float v) const {
+    const float* k = keys_.data();
+    const Index last = static_cast<Index>(keys_.size()) - 1;
+    for (;;) {
+        if (!(k[i] < v)) return i;
+        const Index e = NextDescent(i, last);  // [i, e] does not decrease
+        if (k[e] < v) {
+            i = e + 1;
+            continue;
+        }
+        return std::lower_bound(k + i + 1, k + e + 1, v) - k;
+    }
+}
+
+OpenList::Index OpenList::ScanDown(Index j, Index lo, float v) const {
+    const float* k = keys_.data();
+    for (;;) {
+        if (!(v < k[j])) return j;
+        const Index d = PrevDescent(j, lo);  // [d + 1, j] does not decrease
+        if (v < k[d + 1]) {
+            j = d;
+            continue;
+        }
+        return std::upper_bound(k + d + 1, k + j, v) - k - 1;
+    }
+}
+
+void OpenList::SmallSort(Index lo, Index hi) {
+    const Index size = hi - lo + 1;
+    if (size == 2) {
+        SwapIfGreater(lo, hi);
+        return;
+    }
+    if (size == 3) {
+        SwapIfGreater(lo, hi - 1);
+        SwapIfGreater(lo, hi);
+        SwapIfGreater(hi - 1, hi);
+        return;
+    }
+    float* k = keys_.data();
+    uint32_t* c = cells_.data();
+    for (Index i = lo; i < hi; ++i) {
+        Index j = i;
+        const float tk = k[i + 1];
+        const uint32_t tc = c[i + 1];
+        while (j >= lo && tk < k[j]) {
+            k[j + 1] = k[j];
+            c[j + 1] = c[j];
+            --j;
+        }
+        k[j + 1] = tk;
+        c[j + 1] = tc;
+    }
+    RefreshDescents(lo - 1, hi);
+}
+
+void OpenList::HeapSort(Index lo, Index hi) {
+    const Index n = hi - lo + 1;
+    for (Index i = n / 2; i >= 1; --i) DownHeap(i, n, lo);
+    float* k = keys_.data();
+    uint32_t* c = cells_.data();
+    for (Index i = n; i > 1; --i) {
+        std::swap(k[lo], k[lo + i - 1]);
+        std::swap(c[lo], c[lo + i - 1]);
+        DownHeap(1, i - 1, lo);
+    }
+    RefreshDescents(lo - 1, hi);
+}
+
+void OpenList::DownHeap(Index i, Index n, Index lo) {
+    float* k = keys_.data();
+    uint32_t* c = cells_.data();
+    const float dk = k[lo + i - 1];
+    const uint32_t dc = c[lo + i - 1];
+    while (i <= n / 2) {
+        Index child = 2 * i;
+        if (child < n && k[lo + child - 1] < k[lo + child]) ++child;
+        if (!(dk < k[lo + child - 1])) break;
+        k[lo + i - 1] = k[lo + child - 1];
+        c[lo + i - 1] = c[lo + child - 1];
+        i = child;
+    }
+    k[lo + i - 1] = dk;
+    c[lo + i - 1] = dc;
+}
+
+bool OpenList::ApplyTiePermutation(Index lo, Index size, int depthLimit) {
+    const uint64_t key = (static_cast<uint64_t>(size) << 8) | static_cast<uint64_t>(depthLimit);
+    auto it = tiePerms_.find(key);
+    if (it == tiePerms_.end()) {
+        if (tiePermEntries_ + static_cast<size_t>(size) > maxTiePermEntries_) return false;
+        std::vector<uint32_t> perm(static_cast<size_t>(size));
+        for (size_t i = 0; i < perm.size(); ++i) perm[i] = static_cast<uint32_t>(i);
+        auto tie = [](uint32_t, uint32_t) { return 0; };
+        list_sort_detail::Sorter<std::vector<uint32_t>::iterator, decltype(tie)> sorter(perm.begin(), tie);
+        sorter.IntroSort(0, size - 1, depthLimit);
+        tiePermEntries_ += perm.size();
+        it = tiePerms_.emplace(key, std::move(perm)).first;
+    }
+    const std::vector<uint32_t>& perm = it->second;
+    uint32_t* c = cells_.data() + lo;
+    scratch_.resize(perm.size());
+    for (size_t i = 0; i < perm.size(); ++i) scratch_[i] = c[perm[i]];
+    std::copy(scratch_.begin(), scratch_.end(), c);
+    return true;
+}
+
+void OpenList::Swap(Index i, Index j) {
+    float* k = keys_.data();
+    uint32_t* c = cells_.data();
+    std::swap(c[i], c[j]);
+    if (k[i] == k[j]) return;
+    std::swap(k[i], k[j]);
+    RefreshDescent(i - 1);
+    RefreshDescent(i);
+    RefreshDescent(j - 1);
+    RefreshDescent(j);
+}
+
+void OpenList::RefreshDescent(Index i) {
+    if (i < 0 || static_cast<size_t>(i) + 1 >= keys_.size()) return;
+    const uint64_t bit = uint64_t{1} << (i & 63);
+    uint64_t& word = descents_[static_cast<size_t>(i) >> 6];
+    if (keys_[static_cast<size_t>(i)] > keys_[static_cast<size_t>(i) + 1])
+        word |= bit;
+    else
+        word &= ~bit;
+}
+
+void OpenList::RefreshDescents(Index from, Index to) {
+    for (Index i = from; i <= to; ++i) RefreshDescent(i);
+}
+
+bool OpenList::AnyDescent(Index from, Index to) const { return NextDescent(from, to) < to; }
+
+OpenList::Index OpenList::NextDescent(Index from, Index limit) const {
+    if (from >= limit) return limit;
+    size_t w = static_cast<size_t>(from) >> 6;
+    uint64_t bits = descents_[w] & (~uint64_t{0} << (from & 63));
+    const size_t lastWord = static_cast<size_t>(limit - 1) >> 6;
+    for (;;) {
+        if (bits) {
+            const Index at = static_cast<Index>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+            return at < limit ? at : limit;
+        }
+        if (w == lastWord) return limit;
+        bits = descents_[++w];
+    }
+}
+
+OpenList::Index OpenList::PrevDescent(Index before, Index floor) const {
+    if (before <= floor) return floor - 1;
+    const Index top = before - 1;  // the highest bit that counts
+    size_t w = static_cast<size_t>(top) >> 6;
+    uint64_t bits = descents_[w] & (~uint64_t{0} >> (63 - (top & 63)));
+    const size_t firstWord = static_cast<size_t>(floor) >> 6;
+    for (;;) {
+        if (bits) {
+            const Index at = static_cast<Index>(w * 64 + 63 - static_cast<size_t>(std::countl_zero(bits)));
+            return at >= floor ? at : floor - 1;
+        }
+        if (w == firstWord) return floor - 1;
+        bits = descents_[--w];
+    }
+}

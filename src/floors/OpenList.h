@@ -1,0 +1,80 @@
+// The game search's open list: (f, cell) entries read from a moving front, re-sorted at every
+// expansion with exactly the effect of ListSort on them, but in far fewer steps.
+//
+// Why it matches the sort: ListSort's moves depend only on the outcomes of its key comparisons.
+// Sort() walks the very same recursion (same ranges, pivots, depth budget and fallbacks) on the
+// very same array, and performs every move the list sort performs, in the same order; it only
+// skips comparisons whose outcome it already knows. It knows them from one fact kept up to date
+// after every move that changes a key: the set of descents (positions whose key exceeds the next
+// one). Between two descents the keys never decrease, so a partition scan over such a stretch
+// stops where a binary search says; a range without descents of 16 entries or fewer is left as
+// it is, as the small sorts leave sorted input; a range without descents whose ends are equal is
+// all-equal, where every comparison is a tie, so the sort's effect is a fixed permutation of its
+// length and remaining depth, computed once by running ListSort's own sorter and then replayed;
+// and runs of swaps between two entries equal to the pivot exchange cells only. Between sorts the
+// list is the last sort's output (no descents) plus the few entries appended since, so only the
+// ranges those entries fall into need real comparisons.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class OpenList {
+public:
+    // At most `maxTiePermEntries` cells' worth of tie permutations are kept; longer all-equal
+    // ranges beyond that are sorted step by step, to the same effect.
+    explicit OpenList(size_t maxTiePermEntries = size_t{1} << 21) : maxTiePermEntries_(maxTiePermEntries) {}
+
+    // Empties the list; `capacity` entries can then be appended without reallocating.
+    void Clear(size_t capacity);
+    void Push(float f, uint32_t cell);
+    bool Empty() const { return head_ == keys_.size(); }
+    size_t Size() const { return keys_.size() - head_; }
+    // Entry i from the front. Keys must never be NaN.
+    float F(size_t i) const { return keys_[head_ + i]; }
+    uint32_t Cell(size_t i) const { return cells_[head_ + i]; }
+    // Removes the front entry and returns its cell. Not on an empty list.
+    uint32_t PopFront() { return cells_[head_++]; }
+    // Orders the list ascending by f exactly as ListSort with a three-way f comparison does.
+    void Sort();
+
+private:
+    using Index = std::ptrdiff_t;
+
+    void IntroSort(Index lo, Index hi, int depthLimit);
+    Index Partition(Index lo, Index hi);
+    void SmallSort(Index lo, Index hi);
+    void HeapSort(Index lo, Index hi);
+    void DownHeap(Index i, Index n, Index lo);
+    bool ApplyTiePermutation(Index lo, Index size, int depthLimit);  // false when not cached and no room left
+
+    // The first index from i on whose key is not below v, and the last index up to j whose key
+    // is not above v; the caller guarantees that one exists within [lo, hi].
+    Index ScanUp(Index i, float v) const;
+    Index ScanDown(Index j, Index lo, float v) const;
+
+    void Swap(Index i, Index j);
+    void SwapIfGreater(Index i, Index j) {
+        if (keys_[static_cast<size_t>(i)] > keys_[static_cast<size_t>(j)]) Swap(i, j);
+    }
+
+    // Descent bits: bit i is set when keys_[i] > keys_[i + 1]. Bits below head_ are stale.
+    void RefreshDescent(Index i);
+    void RefreshDescents(Index from, Index to);
+    bool AnyDescent(Index from, Index to) const;         // in [from, to)
+    Index NextDescent(Index from, Index limit) const;    // first in [from, limit), else limit
+    Index PrevDescent(Index before, Index floor) const;  // last in [floor, before), else floor - 1
+
+    std::vector<float> keys_;
+    std::vector<uint32_t> cells_;
+    std::vector<uint64_t> descents_;
+    size_t head_ = 0;
+
+    // Tie permutations by (length, depth budget): entry k of the sorted range came from entry
+    // perm[k] of the unsorted one.
+    std::unordered_map<uint64_t, std::vector<uint32_t>> tiePerms_;
+    size_t tiePermEntries_ = 0;
+    size_t maxTiePermEntries_;
+    std::vector<uint32_t> scratch_;
+};
