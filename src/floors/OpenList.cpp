@@ -15,9 +15,11 @@ void OpenList::Clear(size_t capacity) {
     keys_.clear();
     cells_.clear();
     descents_.clear();
+    changes_.clear();
     keys_.reserve(capacity);
     cells_.reserve(capacity);
     descents_.reserve(capacity / 64 + 1);
+    changes_.reserve(capacity / 64 + 1);
     head_ = 0;
 }
 
@@ -25,8 +27,11 @@ void OpenList::Push(float f, uint32_t cell) {
     keys_.push_back(f);
     cells_.push_back(cell);
     const size_t n = keys_.size();
-    if ((n - 1) / 64 >= descents_.size()) descents_.push_back(0);
-    if (n >= 2) RefreshDescent(static_cast<Index>(n - 2));
+    if ((n - 1) / 64 >= descents_.size()) {
+        descents_.push_back(0);
+        changes_.push_back(0);
+    }
+    if (n >= 2) RefreshBoundary(static_cast<Index>(n - 2));
 }
 
 void OpenList::Sort() {
@@ -42,7 +47,7 @@ void OpenList::IntroSort(Index lo, Index hi, int depthLimit) {
     const float* k = keys_.data();
     while (hi > lo) {
         const Index size = hi - lo + 1;
-        const bool sorted = !AnyDescent(lo, hi);
+        const bool sorted = NextBit(descents_, lo, hi) == hi;
         if (size <= kSmallRange) {
             if (!sorted) SmallSort(lo, hi);
             return;
@@ -77,10 +82,8 @@ OpenList::Index OpenList::Partition(Index lo, Index hi) {
         if (k[left] == v && k[right] == v) {
             // While both scans keep stopping at once on ties, the list sort swaps pairs of equal
             // keys moving inwards: a block exchange of cells that leaves keys and descents alone.
-            const Index stretchEnd = NextDescent(left, right);
-            const Index upRun = std::upper_bound(k + left, k + stretchEnd + 1, v) - (k + left);
-            const Index stretchStart = PrevDescent(right, left) + 1;
-            const Index downRun = (k + right + 1) - std::lower_bound(k + stretchStart, k + right + 1, v);
+            const Index upRun = NextBit(changes_, left, right) - left + 1;
+            const Index downRun = right - PrevBit(changes_, right, left);
             const Index pairs = std::min({upRun, downRun, (right - left + 1) / 2});
             for (Index t = 0; t < pairs; ++t) std::swap(c[left + t], c[right - t]);
             left += pairs - 1;
@@ -96,28 +99,14 @@ OpenList::Index OpenList::Partition(Index lo, Index hi) {
 OpenList::Index OpenList::ScanUp(Index i, float v) const {
     const float* k = keys_.data();
     const Index last = static_cast<Index>(keys_.size()) - 1;
-    for (;;) {
-        if (!(k[i] < v)) return i;
-        const Index e = NextDescent(i, last);  // [i, e] does not decrease
-        if (k[e] < v) {
-            i = e + 1;
-            continue;
-        }
-        return std::lower_bound(k + i + 1, k + e + 1, v) - k;
-    }
+    while (k[i] < v) i = NextBit(changes_, i, last) + 1;  // past the end of i's run of equal keys
+    return i;
 }
 
 OpenList::Index OpenList::ScanDown(Index j, Index lo, float v) const {
     const float* k = keys_.data();
-    for (;;) {
-        if (!(v < k[j])) return j;
-        const Index d = PrevDescent(j, lo);  // [d + 1, j] does not decrease
-        if (v < k[d + 1]) {
-            j = d;
-            continue;
-        }
-        return std::upper_bound(k + d + 1, k + j, v) - k - 1;
-    }
+    while (v < k[j]) j = PrevBit(changes_, j, lo);  // before the start of j's run of equal keys
+    return j;
 }
 
 void OpenList::SmallSort(Index lo, Index hi) {
@@ -146,7 +135,7 @@ void OpenList::SmallSort(Index lo, Index hi) {
         k[j + 1] = tk;
         c[j + 1] = tc;
     }
-    RefreshDescents(lo - 1, hi);
+    RefreshBoundaries(lo - 1, hi);
 }
 
 void OpenList::HeapSort(Index lo, Index hi) {
@@ -159,7 +148,7 @@ void OpenList::HeapSort(Index lo, Index hi) {
         std::swap(c[lo], c[lo + i - 1]);
         DownHeap(1, i - 1, lo);
     }
-    RefreshDescents(lo - 1, hi);
+    RefreshBoundaries(lo - 1, hi);
 }
 
 void OpenList::DownHeap(Index i, Index n, Index lo) {
@@ -180,9 +169,12 @@ void OpenList::DownHeap(Index i, Index n, Index lo) {
 }
 
 bool OpenList::ApplyTiePermutation(Index lo, Index size, int depthLimit) {
-    const uint64_t key = (static_cast<uint64_t>(size) << 8) | static_cast<uint64_t>(depthLimit);
-    auto it = tiePerms_.find(key);
-    if (it == tiePerms_.end()) {
+    if (static_cast<size_t>(size) >= tiePerms_.size()) tiePerms_.resize(static_cast<size_t>(size) + 1);
+    std::vector<TiePerm>& ofSize = tiePerms_[static_cast<size_t>(size)];
+    const TiePerm* found = nullptr;
+    for (const TiePerm& t : ofSize)
+        if (t.depthLimit == depthLimit) found = &t;
+    if (!found) {
         if (tiePermEntries_ + static_cast<size_t>(size) > maxTiePermEntries_) return false;
         std::vector<uint32_t> perm(static_cast<size_t>(size));
         for (size_t i = 0; i < perm.size(); ++i) perm[i] = static_cast<uint32_t>(i);
@@ -190,9 +182,10 @@ bool OpenList::ApplyTiePermutation(Index lo, Index size, int depthLimit) {
         list_sort_detail::Sorter<std::vector<uint32_t>::iterator, decltype(tie)> sorter(perm.begin(), tie);
         sorter.IntroSort(0, size - 1, depthLimit);
         tiePermEntries_ += perm.size();
-        it = tiePerms_.emplace(key, std::move(perm)).first;
+        ofSize.push_back({depthLimit, std::move(perm)});
+        found = &ofSize.back();
     }
-    const std::vector<uint32_t>& perm = it->second;
+    const std::vector<uint32_t>& perm = found->perm;
     uint32_t* c = cells_.data() + lo;
     scratch_.resize(perm.size());
     for (size_t i = 0; i < perm.size(); ++i) scratch_[i] = c[perm[i]];
@@ -206,55 +199,58 @@ void OpenList::Swap(Index i, Index j) {
     std::swap(c[i], c[j]);
     if (k[i] == k[j]) return;
     std::swap(k[i], k[j]);
-    RefreshDescent(i - 1);
-    RefreshDescent(i);
-    RefreshDescent(j - 1);
-    RefreshDescent(j);
+    RefreshBoundary(i - 1);
+    RefreshBoundary(i);
+    RefreshBoundary(j - 1);
+    RefreshBoundary(j);
 }
 
-void OpenList::RefreshDescent(Index i) {
+void OpenList::RefreshBoundary(Index i) {
     if (i < 0 || static_cast<size_t>(i) + 1 >= keys_.size()) return;
     const uint64_t bit = uint64_t{1} << (i & 63);
-    uint64_t& word = descents_[static_cast<size_t>(i) >> 6];
-    if (keys_[static_cast<size_t>(i)] > keys_[static_cast<size_t>(i) + 1])
-        word |= bit;
+    const size_t w = static_cast<size_t>(i) >> 6;
+    const float here = keys_[static_cast<size_t>(i)], next = keys_[static_cast<size_t>(i) + 1];
+    if (here > next)
+        descents_[w] |= bit;
     else
-        word &= ~bit;
+        descents_[w] &= ~bit;
+    if (here != next)
+        changes_[w] |= bit;
+    else
+        changes_[w] &= ~bit;
 }
 
-void OpenList::RefreshDescents(Index from, Index to) {
-    for (Index i = from; i <= to; ++i) RefreshDescent(i);
+void OpenList::RefreshBoundaries(Index from, Index to) {
+    for (Index i = from; i <= to; ++i) RefreshBoundary(i);
 }
 
-bool OpenList::AnyDescent(Index from, Index to) const { return NextDescent(from, to) < to; }
-
-OpenList::Index OpenList::NextDescent(Index from, Index limit) const {
+OpenList::Index OpenList::NextBit(const std::vector<uint64_t>& bits, Index from, Index limit) {
     if (from >= limit) return limit;
     size_t w = static_cast<size_t>(from) >> 6;
-    uint64_t bits = descents_[w] & (~uint64_t{0} << (from & 63));
+    uint64_t word = bits[w] & (~uint64_t{0} << (from & 63));
     const size_t lastWord = static_cast<size_t>(limit - 1) >> 6;
     for (;;) {
-        if (bits) {
-            const Index at = static_cast<Index>(w * 64 + static_cast<size_t>(std::countr_zero(bits)));
+        if (word) {
+            const Index at = static_cast<Index>(w * 64 + static_cast<size_t>(std::countr_zero(word)));
             return at < limit ? at : limit;
         }
         if (w == lastWord) return limit;
-        bits = descents_[++w];
+        word = bits[++w];
     }
 }
 
-OpenList::Index OpenList::PrevDescent(Index before, Index floor) const {
+OpenList::Index OpenList::PrevBit(const std::vector<uint64_t>& bits, Index before, Index floor) {
     if (before <= floor) return floor - 1;
     const Index top = before - 1;  // the highest bit that counts
     size_t w = static_cast<size_t>(top) >> 6;
-    uint64_t bits = descents_[w] & (~uint64_t{0} >> (63 - (top & 63)));
+    uint64_t word = bits[w] & (~uint64_t{0} >> (63 - (top & 63)));
     const size_t firstWord = static_cast<size_t>(floor) >> 6;
     for (;;) {
-        if (bits) {
-            const Index at = static_cast<Index>(w * 64 + 63 - static_cast<size_t>(std::countl_zero(bits)));
+        if (word) {
+            const Index at = static_cast<Index>(w * 64 + 63 - static_cast<size_t>(std::countl_zero(word)));
             return at >= floor ? at : floor - 1;
         }
         if (w == firstWord) return floor - 1;
-        bits = descents_[--w];
+        word = bits[--w];
     }
 }

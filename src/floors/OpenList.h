@@ -17,7 +17,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class OpenList {
@@ -59,21 +58,27 @@ private:
         if (keys_[static_cast<size_t>(i)] > keys_[static_cast<size_t>(j)]) Swap(i, j);
     }
 
-    // Descent bits: bit i is set when keys_[i] > keys_[i + 1]. Bits below head_ are stale.
-    void RefreshDescent(Index i);
-    void RefreshDescents(Index from, Index to);
-    bool AnyDescent(Index from, Index to) const;         // in [from, to)
-    Index NextDescent(Index from, Index limit) const;    // first in [from, limit), else limit
-    Index PrevDescent(Index before, Index floor) const;  // last in [floor, before), else floor - 1
+    // Boundary bits, kept up to date after every move that changes a key (bits below head_ are
+    // stale): descents_ bit i when keys_[i] > keys_[i + 1], changes_ bit i when they differ.
+    void RefreshBoundary(Index i);
+    void RefreshBoundaries(Index from, Index to);
+    // The first set bit in [from, limit), else limit; the last in [floor, before), else floor - 1.
+    static Index NextBit(const std::vector<uint64_t>& bits, Index from, Index limit);
+    static Index PrevBit(const std::vector<uint64_t>& bits, Index before, Index floor);
 
     std::vector<float> keys_;
     std::vector<uint32_t> cells_;
     std::vector<uint64_t> descents_;
+    std::vector<uint64_t> changes_;
     size_t head_ = 0;
 
     // Tie permutations by (length, depth budget): entry k of the sorted range came from entry
     // perm[k] of the unsorted one.
-    std::unordered_map<uint64_t, std::vector<uint32_t>> tiePerms_;
+    struct TiePerm {
+        int depthLimit;
+        std::vector<uint32_t> perm;
+    };
+    std::vector<std::vector<TiePerm>> tiePerms_;  // by length
     size_t tiePermEntries_ = 0;
     size_t maxTiePermEntries_;
     std::vector<uint32_t> scratch_;
