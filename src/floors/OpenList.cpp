@@ -3,12 +3,28 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <utility>
 
 #include "platform/ListSort.h"
 
 namespace {
 constexpr std::ptrdiff_t kSmallRange = 16;  // the list sort's small-range threshold
+
+// Swaps c[lo + t] with c[hi - t] for t < pairs, where the two blocks do not overlap; eight at a
+// time through local copies, which the compiler can turn into vector shuffles.
+void SwapMirrored(uint32_t* c, std::ptrdiff_t lo, std::ptrdiff_t hi, std::ptrdiff_t pairs) {
+    std::ptrdiff_t t = 0;
+    for (; t + 8 <= pairs; t += 8) {
+        uint32_t front[8], back[8];
+        std::memcpy(front, c + lo + t, sizeof front);
+        std::memcpy(back, c + hi - t - 7, sizeof back);
+        for (int u = 0; u < 8; ++u) c[lo + t + u] = back[7 - u];
+        for (int u = 0; u < 8; ++u) c[hi - t - 7 + u] = front[7 - u];
+    }
+    for (; t < pairs; ++t) std::swap(c[lo + t], c[hi - t]);
+}
+
 }  // namespace
 
 void OpenList::Clear(size_t capacity) {
@@ -79,18 +95,26 @@ OpenList::Index OpenList::Partition(Index lo, Index hi) {
         left = ScanUp(left + 1, v);
         right = ScanDown(right - 1, lo, v);
         if (left >= right) break;
-        if (k[left] == v && k[right] == v) {
-            // While both scans keep stopping at once on ties, the list sort swaps pairs of equal
-            // keys moving inwards: a block exchange of cells that leaves keys and descents alone.
-            const Index upRun = NextBit(changes_, left, right) - left + 1;
-            const Index downRun = right - PrevBit(changes_, right, left);
-            const Index pairs = std::min({upRun, downRun, (right - left + 1) / 2});
-            for (Index t = 0; t < pairs; ++t) std::swap(c[left + t], c[right - t]);
-            left += pairs - 1;
-            right -= pairs - 1;
-        } else {
-            Swap(left, right);
+        // Both stopped: left on a key not below the pivot, right on one not above it. While the
+        // next scans keep stopping at once, inside the run of equal keys each of them sits in,
+        // the list sort swaps pairs moving inwards; done here as one block exchange.
+        const Index upRun = NextBit(changes_, left, right) - left + 1;
+        const Index downRun = right - PrevBit(changes_, right, left);
+        const Index pairs = std::min({upRun, downRun, (right - left + 1) / 2});
+        SwapMirrored(c, left, right, pairs);
+        const float up = k[left], down = k[right];
+        if (up != down) {
+            float* kw = keys_.data();
+            std::fill(kw + left, kw + left + pairs, down);
+            std::fill(kw + right - pairs + 1, kw + right + 1, up);
+            // Inside each block the keys stay equal, so only the blocks' edges change.
+            RefreshBoundary(left - 1);
+            RefreshBoundary(left + pairs - 1);
+            RefreshBoundary(right - pairs);
+            RefreshBoundary(right);
         }
+        left += pairs - 1;
+        right -= pairs - 1;
     }
     if (left != hi - 1) Swap(left, hi - 1);
     return left;
