@@ -229,52 +229,6 @@ void OpenList::Swap(Index i, Index j) {
     RefreshBoundary(j);
 }
 
-void OpenList::RefreshBoundary(Index i) {
-    if (i < 0 || static_cast<size_t>(i) + 1 >= keys_.size()) return;
-    const uint64_t bit = uint64_t{1} << (i & 63);
-    const size_t w = static_cast<size_t>(i) >> 6;
-    const float here = keys_[static_cast<size_t>(i)], next = keys_[static_cast<size_t>(i) + 1];
-    if (here > next)
-        descents_[w] |= bit;
-    else
-        descents_[w] &= ~bit;
-    if (here != next)
-        changes_[w] |= bit;
-    else
-        changes_[w] &= ~bit;
-}
-
 void OpenList::RefreshBoundaries(Index from, Index to) {
     for (Index i = from; i <= to; ++i) RefreshBoundary(i);
-}
-
-OpenList::Index OpenList::NextBit(const std::vector<uint64_t>& bits, Index from, Index limit) {
-    if (from >= limit) return limit;
-    size_t w = static_cast<size_t>(from) >> 6;
-    uint64_t word = bits[w] & (~uint64_t{0} << (from & 63));
-    const size_t lastWord = static_cast<size_t>(limit - 1) >> 6;
-    for (;;) {
-        if (word) {
-            const Index at = static_cast<Index>(w * 64 + static_cast<size_t>(std::countr_zero(word)));
-            return at < limit ? at : limit;
-        }
-        if (w == lastWord) return limit;
-        word = bits[++w];
-    }
-}
-
-OpenList::Index OpenList::PrevBit(const std::vector<uint64_t>& bits, Index before, Index floor) {
-    if (before <= floor) return floor - 1;
-    const Index top = before - 1;  // the highest bit that counts
-    size_t w = static_cast<size_t>(top) >> 6;
-    uint64_t word = bits[w] & (~uint64_t{0} >> (63 - (top & 63)));
-    const size_t firstWord = static_cast<size_t>(floor) >> 6;
-    for (;;) {
-        if (word) {
-            const Index at = static_cast<Index>(w * 64 + 63 - static_cast<size_t>(std::countl_zero(word)));
-            return at >= floor ? at : floor - 1;
-        }
-        if (w == firstWord) return floor - 1;
-        word = bits[--w];
-    }
 }

@@ -3,18 +3,20 @@
 //
 // Why it matches the sort: ListSort's moves depend only on the outcomes of its key comparisons.
 // Sort() walks the very same recursion (same ranges, pivots, depth budget and fallbacks) on the
-// very same array, and performs every move the list sort performs, in the same order; it only
-// skips comparisons whose outcome it already knows. It knows them from one fact kept up to date
-// after every move that changes a key: the set of descents (positions whose key exceeds the next
-// one). Between two descents the keys never decrease, so a partition scan over such a stretch
-// stops where a binary search says; a range without descents of 16 entries or fewer is left as
-// it is, as the small sorts leave sorted input; a range without descents whose ends are equal is
-// all-equal, where every comparison is a tie, so the sort's effect is a fixed permutation of its
-// length and remaining depth, computed once by running ListSort's own sorter and then replayed;
-// and runs of swaps between two entries equal to the pivot exchange cells only. Between sorts the
-// list is the last sort's output (no descents) plus the few entries appended since, so only the
-// ranges those entries fall into need real comparisons.
+// same array and leaves every entry where the list sort's moves leave it; it only skips the
+// comparisons whose outcome it already knows, and does runs of moves whose pattern is known in
+// one go. It knows them from two bit sets kept up to date after every move that changes a key:
+// where a key exceeds the next one (descents) and where it differs from it (run edges). So a
+// partition scan crosses a whole run of keys below (above) the pivot at once; when both scans
+// stop inside runs of equal keys, the pairwise swaps that follow, until either run or the
+// crossing ends, are one block exchange; a range without descents of 16 entries or fewer is left
+// as it is, as the small sorts leave sorted input; and a range without descents whose ends are
+// equal is all-equal, where every comparison is a tie, so the sort's effect is a fixed
+// permutation of its length and remaining depth, computed once by running ListSort's own sorter
+// and then replayed. Between sorts the list is the last sort's output (no descents) plus the few
+// entries appended since, so only the ranges those entries fall into need real comparisons.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -83,3 +85,44 @@ private:
     size_t maxTiePermEntries_;
     std::vector<uint32_t> scratch_;
 };
+
+// The bit helpers run a few dozen times per sort; inline so that they cost no call.
+inline void OpenList::RefreshBoundary(Index i) {
+    if (i < 0 || static_cast<size_t>(i) + 1 >= keys_.size()) return;
+    const uint64_t bit = uint64_t{1} << (i & 63);
+    const size_t w = static_cast<size_t>(i) >> 6;
+    const float here = keys_[static_cast<size_t>(i)], next = keys_[static_cast<size_t>(i) + 1];
+    descents_[w] = (descents_[w] & ~bit) | (here > next ? bit : 0);
+    changes_[w] = (changes_[w] & ~bit) | (here != next ? bit : 0);
+}
+
+inline OpenList::Index OpenList::NextBit(const std::vector<uint64_t>& bits, Index from, Index limit) {
+    if (from >= limit) return limit;
+    size_t w = static_cast<size_t>(from) >> 6;
+    uint64_t word = bits[w] & (~uint64_t{0} << (from & 63));
+    const size_t lastWord = static_cast<size_t>(limit - 1) >> 6;
+    for (;;) {
+        if (word) {
+            const Index at = static_cast<Index>(w * 64 + static_cast<size_t>(std::countr_zero(word)));
+            return at < limit ? at : limit;
+        }
+        if (w == lastWord) return limit;
+        word = bits[++w];
+    }
+}
+
+inline OpenList::Index OpenList::PrevBit(const std::vector<uint64_t>& bits, Index before, Index floor) {
+    if (before <= floor) return floor - 1;
+    const Index top = before - 1;  // the highest bit that counts
+    size_t w = static_cast<size_t>(top) >> 6;
+    uint64_t word = bits[w] & (~uint64_t{0} >> (63 - (top & 63)));
+    const size_t firstWord = static_cast<size_t>(floor) >> 6;
+    for (;;) {
+        if (word) {
+            const Index at = static_cast<Index>(w * 64 + 63 - static_cast<size_t>(std::countl_zero(word)));
+            return at >= floor ? at : floor - 1;
+        }
+        if (w == firstWord) return floor - 1;
+        word = bits[--w];
+    }
+}
