@@ -83,10 +83,15 @@ TEST(OpenList, SortsRandomListsExactlyAsTheListSort) {
     OpenList list;
     for (int round = 0; round < 3000; ++round) {
         size_t n = rng() % 2001;
-        // Few distinct keys (many ties) up to nearly all distinct, including negative ones.
+        // Few distinct keys (many ties) up to nearly all distinct, including negative ones; every
+        // fifth round mixes -0 and +0, which the three-way comparison treats as a tie.
         unsigned range = 1 + rng() % (round % 2 ? 4 : 5000);
         std::vector<Entry> input;
-        for (size_t i = 0; i < n; ++i) input.push_back({static_cast<float>(static_cast<int>(rng() % range) - 2), static_cast<uint32_t>(i)});
+        for (size_t i = 0; i < n; ++i) {
+            float f = static_cast<float>(static_cast<int>(rng() % range) - 2);
+            if (round % 5 == 0) f = rng() % 3 == 0 ? 1.0f : rng() % 2 ? -0.0f : 0.0f;
+            input.push_back({f, static_cast<uint32_t>(i)});
+        }
         ASSERT_EQ(SortBoth(list, input, round % 3 == 0), "") << "round " << round << ", " << n << " entries, " << range << " keys";
     }
 }
