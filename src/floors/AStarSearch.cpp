@@ -4,12 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/ListSort.h"
 #include "platform/Log.h"
-
-namespace {
-int ByF(const AStarSearch::Entry& a, const AStarSearch::Entry& b) { return a.f < b.f ? -1 : a.f > b.f ? 1 : 0; }
-}  // namespace
 
 std::optional<std::vector<AStarNode*>> AStarSearch::SeekPath(AStarGrid& grid, bool hasFly, int32_t startX, int32_t startY, int32_t endX,
                                                              int32_t endY) {
@@ -24,11 +19,9 @@ std::optional<std::vector<AStarNode*>> AStarSearch::SeekPath(AStarGrid& grid, bo
         epoch_ = 1;
     }
     // Every node enters the open list at most once, so these never grow during a search.
-    open_.clear();
-    open_.reserve(grid.Size());
+    open_.Clear(grid.Size());
     taken_.clear();
     taken_.reserve(grid.Size() + 1);
-    head_ = 0;
 
     const uint32_t startCell = static_cast<uint32_t>(grid.Index(startX, startY));
     AStarNode* current = &grid.At(startCell);
@@ -42,12 +35,12 @@ std::optional<std::vector<AStarNode*>> AStarSearch::SeekPath(AStarGrid& grid, bo
         SeekDot(grid, hasFly, x, y - 1, endX, endY, current);
         SeekDot(grid, hasFly, x + 1, y, endX, endY, current);
         SeekDot(grid, hasFly, x - 1, y, endX, endY, current);
-        if (head_ == open_.size()) {
+        if (open_.Empty()) {
             Log::Write("死路");
             return std::nullopt;
         }
-        SortOpen();
-        const uint32_t cell = open_[head_++].cell;
+        open_.Sort();
+        const uint32_t cell = open_.PopFront();
         taken_.push_back(cell);
         current = &grid.At(cell);
         if (current->gridPos.x == endX && current->gridPos.y == endY) break;
@@ -77,7 +70,5 @@ void AStarSearch::SeekDot(AStarGrid& grid, bool hasFly, int32_t x, int32_t y, in
     node.h = static_cast<float>(std::abs(endY - y) + std::abs(endX - x));
     node.parent = parent;
     node.f = node.g + node.h + static_cast<float>(node.weight);
-    open_.push_back({node.f, static_cast<uint32_t>(cell)});
+    open_.Push(node.f, static_cast<uint32_t>(cell));
 }
-
-void AStarSearch::SortOpen() { ListSort(open_.begin() + static_cast<std::ptrdiff_t>(head_), open_.end(), ByF); }

@@ -1,13 +1,14 @@
 // The search the game uses: the same steps, in the same order, as the plain search, so it finds,
 // appends and takes the very same nodes; only its bookkeeping is cheaper. Membership is a
-// per-search stamp instead of a scan, the open list is a compact array of (f, cell) read from a
-// moving front instead of erased at the front, and no scratch memory is allocated once warmed up.
+// per-search stamp instead of a scan, and the open list (OpenList) is a compact array of (f, cell)
+// read from a moving front, whose sort reproduces the list sort's order without redoing its work.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "floors/AStarGrid.h"
+#include "floors/OpenList.h"
 
 class AStarSearch {
 public:
@@ -18,18 +19,11 @@ public:
     // The last search's closed list as cell indices of the grid: the start, then every node taken.
     const std::vector<uint32_t>& Taken() const { return taken_; }
 
-    struct Entry {
-        float f;
-        uint32_t cell;
-    };
-
 private:
     void SeekDot(AStarGrid& grid, bool hasFly, int32_t x, int32_t y, int32_t endX, int32_t endY, AStarNode* parent);
-    void SortOpen();
 
     std::vector<uint32_t> stamp_;  // == epoch_: found by the current search (open or closed)
     uint32_t epoch_ = 0;
-    std::vector<Entry> open_;  // the open list is open_[head_, end)
-    size_t head_ = 0;
+    OpenList open_;
     std::vector<uint32_t> taken_;
 };

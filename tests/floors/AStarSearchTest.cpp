@@ -95,7 +95,7 @@ TEST(AStarSearch, MatchesThePlainSearchOnGeneratedFloors) {
         int w, h, floors;
     };
     size_t searches = 0, found = 0, deadEnds = 0, takenTotal = 0;
-    for (Size s : {Size{12, 10, 3000}, Size{20, 20, 1500}, Size{64, 64, 12}, Size{3, 2, 300}}) {
+    for (Size s : {Size{12, 10, 3000}, Size{20, 20, 1500}, Size{64, 64, 40}, Size{128, 128, 4}, Size{3, 2, 300}}) {
         for (int n = 0; n < s.floors; ++n) {
             Floor floor = Generate(rng, s.w, s.h);
             AStarGrid lg, fg;

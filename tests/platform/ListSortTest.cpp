@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ListSort.h"
+#include "platform/MedianOfThreeKiller.h"
 
 namespace {
 
@@ -132,38 +133,6 @@ private:
         At(lo + i - 1) = d;
     }
 };
-
-// Keys for which median-of-three keeps picking the second smallest entry, built by letting the
-// sort itself choose: entries start undecided and are given the next smallest key whenever a
-// comparison needs them decided (the undecided one that was the pivot candidate first).
-std::vector<int> MedianOfThreeKiller(int n) {
-    std::vector<int> key(static_cast<size_t>(n), -1);  // -1: undecided
-    std::vector<Item> v = Items(std::vector<int>(static_cast<size_t>(n), 0));
-    int next = 0, candidate = -1;
-    auto decide = [&](int id) {
-        if (key[static_cast<size_t>(id)] < 0) key[static_cast<size_t>(id)] = next++;
-    };
-    auto cmp = [&](const Item& x, const Item& y) {
-        int kx = key[static_cast<size_t>(x.id)], ky = key[static_cast<size_t>(y.id)];
-        if (kx < 0 && ky < 0) {
-            decide(x.id == candidate ? x.id : y.id == candidate ? y.id : x.id);
-            kx = key[static_cast<size_t>(x.id)];
-            ky = key[static_cast<size_t>(y.id)];
-        }
-        if (kx < 0)
-            candidate = x.id;
-        else if (ky < 0)
-            candidate = y.id;
-        // Undecided entries are larger than every decided one.
-        if (kx < 0) return 1;
-        if (ky < 0) return -1;
-        return kx < ky ? -1 : kx > ky ? 1 : 0;
-    };
-    ListSort(v, cmp);
-    for (int& k : key)
-        if (k < 0) k = next++;
-    return key;
-}
 
 TEST(ListSort, TwoEntriesSwapOnlyWhenTheFirstIsGreater) {
     EXPECT_EQ(Ids(Sorted(Items({1, 1}))), (std::vector<int>{0, 1}));

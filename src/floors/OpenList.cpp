@@ -1,0 +1,234 @@
+// The game search's open list and its run-aware replay of the list sort.
+#include "floors/OpenList.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "platform/ListSort.h"
+
+namespace {
+constexpr std::ptrdiff_t kSmallRange = 16;  // the list sort's small-range threshold
+
+// Swaps c[lo + t] with c[hi - t] for t < pairs, where the two blocks do not overlap; eight at a
+// time through local copies, which the compiler can turn into vector shuffles.
+void SwapMirrored(uint32_t* c, std::ptrdiff_t lo, std::ptrdiff_t hi, std::ptrdiff_t pairs) {
+    std::ptrdiff_t t = 0;
+    for (; t + 8 <= pairs; t += 8) {
+        uint32_t front[8], back[8];
+        std::memcpy(front, c + lo + t, sizeof front);
+        std::memcpy(back, c + hi - t - 7, sizeof back);
+        for (int u = 0; u < 8; ++u) c[lo + t + u] = back[7 - u];
+        for (int u = 0; u < 8; ++u) c[hi - t - 7 + u] = front[7 - u];
+    }
+    for (; t < pairs; ++t) std::swap(c[lo + t], c[hi - t]);
+}
+
+}  // namespace
+
+void OpenList::Clear(size_t capacity) {
+    keys_.clear();
+    cells_.clear();
+    descents_.clear();
+    changes_.clear();
+    keys_.reserve(capacity);
+    cells_.reserve(capacity);
+    descents_.reserve(capacity / 64 + 1);
+    changes_.reserve(capacity / 64 + 1);
+    head_ = 0;
+}
+
+void OpenList::Push(float f, uint32_t cell) {
+    keys_.push_back(f);
+    cells_.push_back(cell);
+    const size_t n = keys_.size();
+    if ((n - 1) / 64 >= descents_.size()) {
+        descents_.push_back(0);
+        changes_.push_back(0);
+    }
+    if (n >= 2) RefreshBoundary(static_cast<Index>(n - 2));
+}
+
+void OpenList::Sort() {
+    const size_t n = Size();
+    if (n < 2) return;
+    IntroSort(static_cast<Index>(head_), static_cast<Index>(keys_.size() - 1), list_sort_detail::DepthLimit(static_cast<Index>(n)));
+}
+
+// The list sort's loop and recursion, step for step; the shortcuts only apply to ranges without
+// descents, where the list sort's own steps are known not to move anything (small ranges) or to
+// be the tie permutation (all-equal ranges).
+void OpenList::IntroSort(Index lo, Index hi, int depthLimit) {
+    const float* k = keys_.data();
+    while (hi > lo) {
+        const Index size = hi - lo + 1;
+        const bool sorted = NextBit(descents_, lo, hi) == hi;
+        if (size <= kSmallRange) {
+            if (!sorted) SmallSort(lo, hi);
+            return;
+        }
+        if (sorted && k[lo] == k[hi] && ApplyTiePermutation(lo, size, depthLimit)) return;
+        if (depthLimit == 0) {
+            HeapSort(lo, hi);
+            return;
+        }
+        --depthLimit;
+        const Index p = Partition(lo, hi);
+        IntroSort(p + 1, hi, depthLimit);
+        hi = p - 1;
+    }
+}
+
+OpenList::Index OpenList::Partition(Index lo, Index hi) {
+    const Index mid = lo + ((hi - lo) >> 1);
+    SwapIfGreater(lo, mid);
+    SwapIfGreater(lo, hi);
+    SwapIfGreater(mid, hi);
+    const float* k = keys_.data();
+    uint32_t* c = cells_.data();
+    const float v = k[mid];
+    Swap(mid, hi - 1);
+    // The pivot stays at hi - 1 and an entry not above it at lo, so both scans stop inside.
+    Index left = lo, right = hi - 1;
+    while (left < right) {
+        left = ScanUp(left + 1, v);
+        right = ScanDown(right - 1, lo, v);
+        if (left >= right) break;
+        // Both stopped: left on a key not below the pivot, right on one not above it. While the
+        // next scans keep stopping at once, inside the run of equal keys each of them sits in,
+        // the list sort swaps pairs moving inwards; done here as one block exchange.
+        const Index upRun = NextBit(changes_, left, right) - left + 1;
+        const Index downRun = right - PrevBit(changes_, right, left);
+        const Index pairs = std::min({upRun, downRun, (right - left + 1) / 2});
+        SwapMirrored(c, left, right, pairs);
+        const float up = k[left], down = k[right];
+        if (up != down) {
+            float* kw = keys_.data();
+            std::fill(kw + left, kw + left + pairs, down);
+            std::fill(kw + right - pairs + 1, kw + right + 1, up);
+            // Inside each block the keys stay equal, so only the blocks' edges change.
+            RefreshBoundary(left - 1);
+            RefreshBoundary(left + pairs - 1);
+            RefreshBoundary(right - pairs);
+            RefreshBoundary(right);
+        }
+        left += pairs - 1;
+        right -= pairs - 1;
+    }
+    if (left != hi - 1) Swap(left, hi - 1);
+    return left;
+}
+
+OpenList::Index OpenList::ScanUp(Index i, float v) const {
+    const float* k = keys_.data();
+    const Index last = static_cast<Index>(keys_.size()) - 1;
+    while (k[i] < v) i = NextBit(changes_, i, last) + 1;  // past the end of i's run of equal keys
+    return i;
+}
+
+OpenList::Index OpenList::ScanDown(Index j, Index lo, float v) const {
+    const float* k = keys_.data();
+    while (v < k[j]) j = PrevBit(changes_, j, lo);  // before the start of j's run of equal keys
+    return j;
+}
+
+void OpenList::SmallSort(Index lo, Index hi) {
+    const Index size = hi - lo + 1;
+    if (size == 2) {
+        SwapIfGreater(lo, hi);
+        return;
+    }
+    if (size == 3) {
+        SwapIfGreater(lo, hi - 1);
+        SwapIfGreater(lo, hi);
+        SwapIfGreater(hi - 1, hi);
+        return;
+    }
+    float* k = keys_.data();
+    uint32_t* c = cells_.data();
+    for (Index i = lo; i < hi; ++i) {
+        Index j = i;
+        const float tk = k[i + 1];
+        const uint32_t tc = c[i + 1];
+        while (j >= lo && tk < k[j]) {
+            k[j + 1] = k[j];
+            c[j + 1] = c[j];
+            --j;
+        }
+        k[j + 1] = tk;
+        c[j + 1] = tc;
+    }
+    RefreshBoundaries(lo - 1, hi);
+}
+
+void OpenList::HeapSort(Index lo, Index hi) {
+    const Index n = hi - lo + 1;
+    for (Index i = n / 2; i >= 1; --i) DownHeap(i, n, lo);
+    float* k = keys_.data();
+    uint32_t* c = cells_.data();
+    for (Index i = n; i > 1; --i) {
+        std::swap(k[lo], k[lo + i - 1]);
+        std::swap(c[lo], c[lo + i - 1]);
+        DownHeap(1, i - 1, lo);
+    }
+    RefreshBoundaries(lo - 1, hi);
+}
+
+void OpenList::DownHeap(Index i, Index n, Index lo) {
+    float* k = keys_.data();
+    uint32_t* c = cells_.data();
+    const float dk = k[lo + i - 1];
+    const uint32_t dc = c[lo + i - 1];
+    while (i <= n / 2) {
+        Index child = 2 * i;
+        if (child < n && k[lo + child - 1] < k[lo + child]) ++child;
+        if (!(dk < k[lo + child - 1])) break;
+        k[lo + i - 1] = k[lo + child - 1];
+        c[lo + i - 1] = c[lo + child - 1];
+        i = child;
+    }
+    k[lo + i - 1] = dk;
+    c[lo + i - 1] = dc;
+}
+
+bool OpenList::ApplyTiePermutation(Index lo, Index size, int depthLimit) {
+    if (static_cast<size_t>(size) >= tiePerms_.size()) tiePerms_.resize(static_cast<size_t>(size) + 1);
+    std::vector<TiePerm>& ofSize = tiePerms_[static_cast<size_t>(size)];
+    const TiePerm* found = nullptr;
+    for (const TiePerm& t : ofSize)
+        if (t.depthLimit == depthLimit) found = &t;
+    if (!found) {
+        if (tiePermEntries_ + static_cast<size_t>(size) > maxTiePermEntries_) return false;
+        std::vector<uint32_t> perm(static_cast<size_t>(size));
+        for (size_t i = 0; i < perm.size(); ++i) perm[i] = static_cast<uint32_t>(i);
+        auto tie = [](uint32_t, uint32_t) { return 0; };
+        list_sort_detail::Sorter<std::vector<uint32_t>::iterator, decltype(tie)> sorter(perm.begin(), tie);
+        sorter.IntroSort(0, size - 1, depthLimit);
+        tiePermEntries_ += perm.size();
+        ofSize.push_back({depthLimit, std::move(perm)});
+        found = &ofSize.back();
+    }
+    const std::vector<uint32_t>& perm = found->perm;
+    uint32_t* c = cells_.data() + lo;
+    scratch_.resize(perm.size());
+    for (size_t i = 0; i < perm.size(); ++i) scratch_[i] = c[perm[i]];
+    std::copy(scratch_.begin(), scratch_.end(), c);
+    return true;
+}
+
+void OpenList::Swap(Index i, Index j) {
+    float* k = keys_.data();
+    uint32_t* c = cells_.data();
+    std::swap(c[i], c[j]);
+    if (k[i] == k[j]) return;
+    std::swap(k[i], k[j]);
+    RefreshBoundary(i - 1);
+    RefreshBoundary(i);
+    RefreshBoundary(j - 1);
+    RefreshBoundary(j);
+}
+
+void OpenList::RefreshBoundaries(Index from, Index to) {
+    for (Index i = from; i <= to; ++i) RefreshBoundary(i);
+}

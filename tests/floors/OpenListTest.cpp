@@ -1,0 +1,157 @@
+// The open list's sort held to the list sort entry by entry (key and cell) on inputs shaped like
+// the search's (a sorted list with long ties plus a few new entries), on random ones, on runs of
+// sorts and pops as a search makes them, and on inputs that reach the depth limit.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "floors/OpenList.h"
+#include "platform/ListSort.h"
+#include "platform/MedianOfThreeKiller.h"
+
+namespace {
+
+struct Entry {
+    float f;
+    uint32_t cell;
+};
+
+int ByF(const Entry& a, const Entry& b) { return a.f < b.f ? -1 : a.f > b.f ? 1 : 0; }
+
+// "" when the list holds exactly `expected`, else the first difference.
+std::string Differs(const OpenList& list, const std::vector<Entry>& expected) {
+    if (list.Size() != expected.size()) return "sizes differ: " + std::to_string(list.Size()) + " vs " + std::to_string(expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (list.F(i) != expected[i].f || list.Cell(i) != expected[i].cell)
+            return "entry " + std::to_string(i) + ": cell " + std::to_string(list.Cell(i)) + " (f " + std::to_string(list.F(i)) +
+                   ") where the list sort has cell " + std::to_string(expected[i].cell) + " (f " + std::to_string(expected[i].f) + ")";
+    return "";
+}
+
+// Loads `input` (after one popped entry when `offset`, so the front is not at the array's start),
+// sorts both ways and compares.
+std::string SortBoth(OpenList& list, std::vector<Entry> input, bool offset) {
+    list.Clear(input.size() + 1);
+    if (offset) {
+        list.Push(-1.0f, 999999);
+        list.PopFront();
+    }
+    for (const Entry& e : input) list.Push(e.f, e.cell);
+    list.Sort();
+    ListSort(input, ByF);
+    return Differs(list, input);
+}
+
+// A non-decreasing list of `n` whole-number keys in runs of random length (often long), then
+// 0..4 new entries anywhere in the value range, some equal to an existing key.
+std::vector<Entry> SearchShaped(std::mt19937& rng, size_t n) {
+    std::vector<Entry> v;
+    float key = static_cast<float>(rng() % 50);
+    const unsigned meanRun = 1 + rng() % 300;
+    while (v.size() < n) {
+        size_t run = 1 + rng() % (2 * meanRun);
+        for (size_t i = 0; i < run && v.size() < n; ++i) v.push_back({key, static_cast<uint32_t>(v.size())});
+        key += static_cast<float>(1 + rng() % 3);
+    }
+    const unsigned appended = rng() % 5;
+    for (unsigned i = 0; i < appended; ++i) {
+        float f = v.empty() || rng() % 3 == 0 ? static_cast<float>(rng() % 60) : v[rng() % v.size()].f;
+        if (rng() % 4 == 0) f += rng() % 2 ? 1.0f : -1.0f;
+        v.push_back({f, static_cast<uint32_t>(v.size())});
+    }
+    return v;
+}
+
+TEST(OpenList, SortsSearchShapedListsExactlyAsTheListSort) {
+    std::mt19937 rng(77);
+    OpenList list, uncached(0);
+    for (int round = 0; round < 6000; ++round) {
+        size_t n = round < 100 ? static_cast<size_t>(round) : rng() % 2001;
+        std::vector<Entry> input = SearchShaped(rng, n);
+        bool offset = rng() % 2 == 0;
+        ASSERT_EQ(SortBoth(list, input, offset), "") << "round " << round << ", " << input.size() << " entries";
+        if (round % 4 == 0) {
+            ASSERT_EQ(SortBoth(uncached, input, offset), "") << "without cached ties, round " << round;
+        }
+    }
+}
+
+TEST(OpenList, SortsRandomListsExactlyAsTheListSort) {
+    std::mt19937 rng(78);
+    OpenList list;
+    for (int round = 0; round < 3000; ++round) {
+        size_t n = rng() % 2001;
+        // Few distinct keys (many ties) up to nearly all distinct, including negative ones; every
+        // fifth round mixes -0 and +0, which the three-way comparison treats as a tie.
+        unsigned range = 1 + rng() % (round % 2 ? 4 : 5000);
+        std::vector<Entry> input;
+        for (size_t i = 0; i < n; ++i) {
+            float f = static_cast<float>(static_cast<int>(rng() % range) - 2);
+            if (round % 5 == 0) f = rng() % 3 == 0 ? 1.0f : rng() % 2 ? -0.0f : 0.0f;
+            input.push_back({f, static_cast<uint32_t>(i)});
+        }
+        ASSERT_EQ(SortBoth(list, input, round % 3 == 0), "") << "round " << round << ", " << n << " entries, " << range << " keys";
+    }
+}
+
+TEST(OpenList, AllEqualAndStrictlyIncreasingListsOfEveryLength) {
+    OpenList list, uncached(0);
+    for (size_t n = 0; n <= 600; ++n) {
+        std::vector<Entry> ties, rising;
+        for (size_t i = 0; i < n; ++i) {
+            ties.push_back({3.0f, static_cast<uint32_t>(i)});
+            rising.push_back({static_cast<float>(i), static_cast<uint32_t>(i)});
+        }
+        ASSERT_EQ(SortBoth(list, ties, false), "") << n << " ties";
+        ASSERT_EQ(SortBoth(uncached, ties, true), "") << n << " ties, without cached ties";
+        ASSERT_EQ(SortBoth(list, rising, true), "") << n << " rising";
+    }
+}
+
+TEST(OpenList, InputsThatReachTheDepthLimitAreFinishedAsTheListSortFinishesThem) {
+    OpenList list;
+    for (int n : {64, 200, 1000, 2000}) {
+        std::vector<int> killer = MedianOfThreeKiller(n);
+        for (int divisor : {1, 2, 7}) {
+            std::vector<Entry> input;
+            for (size_t i = 0; i < killer.size(); ++i) input.push_back({static_cast<float>(killer[i] / divisor), static_cast<uint32_t>(i)});
+            ASSERT_EQ(SortBoth(list, input, divisor == 2), "") << "n = " << n << ", keys / " << divisor;
+        }
+    }
+}
+
+// Sorts and pops as a search does them: after every sort the front leaves and up to four entries
+// arrive, keyed a little above the front's key (or, at times, below it or far above).
+TEST(OpenList, FollowsTheListSortThroughSearchLikeSequences) {
+    std::mt19937 rng(79);
+    for (int run = 0; run < 16; ++run) {
+        OpenList list;
+        std::vector<Entry> reference;
+        size_t head = 0;
+        list.Clear(20000);
+        uint32_t next = 0;
+        float front = 0;
+        for (int step = 0; step < 2500; ++step) {
+            const unsigned arrivals = step == 0 ? 4 : rng() % 5;
+            for (unsigned i = 0; i < arrivals; ++i) {
+                unsigned kind = rng() % 20;
+                float f = front + (kind < 12 ? 0.0f : kind < 18 ? 2.0f : kind == 18 ? static_cast<float>(rng() % 12) : -1.0f);
+                list.Push(f, next);
+                reference.push_back({f, next});
+                ++next;
+            }
+            if (head == reference.size()) break;
+            list.Sort();
+            ListSort(reference.begin() + static_cast<std::ptrdiff_t>(head), reference.end(), ByF);
+            std::vector<Entry> open(reference.begin() + static_cast<std::ptrdiff_t>(head), reference.end());
+            ASSERT_EQ(Differs(list, open), "") << "run " << run << ", step " << step;
+            front = reference[head].f;
+            ASSERT_EQ(list.PopFront(), reference[head].cell);
+            ++head;
+        }
+    }
+}
+
+}  // namespace
