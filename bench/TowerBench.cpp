@@ -19,7 +19,9 @@
 
 namespace fs = std::filesystem;
 
-// Counts heap allocations, so that a benchmark can report them.
+// Counts heap allocations, so that a benchmark can report them. The replaced operators pair
+// malloc with free; GCC cannot see that through inlining and warns of a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long> g_allocs{0};
 void* operator new(std::size_t n) {
     ++g_allocs;

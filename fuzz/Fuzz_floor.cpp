@@ -9,10 +9,8 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/TiledMap.h"
+#include "BuildPaths.h"
 
-#ifndef TOWER_CONTENT_DIR
-#define TOWER_CONTENT_DIR "content"
-#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Log::SetEcho(false);

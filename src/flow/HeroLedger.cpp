@@ -58,39 +58,39 @@ HeroLedger::Effects HeroLedger::AddKey(const std::string& color, int amount) {
         part = "<color=yellow> " + n + " 黄钥匙 </color>";
     }
     if (amount > 0) {
-        out.push_back(Notice{"增加了" + part});
+        out.emplace_back(std::in_place_type<Notice>, Notice{"增加了" + part});
         if (data_.isFirstGetKey) {
             data_.isFirstGetKey = false;
             out.push_back(Say{"龙宝", {"1|勇者大人，拥有对应钥匙后，可以打开对应颜色的门哦", "1|就是我前面这扇门，我已经等不了，快快快"}});
         }
     }
-    out.push_back(StatusBar{});
+    out.emplace_back(std::in_place_type<StatusBar>);
     return out;
 }
 
 HeroLedger::Effects HeroLedger::ChangeAttack(int amount) {
     Effects out;
     if (hero_.attack) *hero_.attack += amount;
-    out.push_back(StatusBar{});
-    if (amount > 0) out.push_back(Notice{"提升了<color=red> " + std::to_string(amount) + " </color>攻击力"});
-    out.push_back(Forecasts{});
+    out.emplace_back(std::in_place_type<StatusBar>);
+    if (amount > 0) out.emplace_back(std::in_place_type<Notice>, Notice{"提升了<color=red> " + std::to_string(amount) + " </color>攻击力"});
+    out.emplace_back(std::in_place_type<Forecasts>);
     return out;
 }
 
 HeroLedger::Effects HeroLedger::ChangeArmor(int amount) {
     Effects out;
     if (hero_.armor) *hero_.armor += amount;
-    out.push_back(StatusBar{});
-    if (amount > 0) out.push_back(Notice{"提升了<color=#00FFEF> " + std::to_string(amount) + " </color>防御力"});
-    out.push_back(Forecasts{});
+    out.emplace_back(std::in_place_type<StatusBar>);
+    if (amount > 0) out.emplace_back(std::in_place_type<Notice>, Notice{"提升了<color=#00FFEF> " + std::to_string(amount) + " </color>防御力"});
+    out.emplace_back(std::in_place_type<Forecasts>);
     return out;
 }
 
 HeroLedger::Effects HeroLedger::ChangeCoin(int amount) {
     Effects out;
     data_.coin += amount;
-    out.push_back(StatusBar{});
-    if (amount > 0) out.push_back(Notice{"增加了<color=yellow> " + std::to_string(amount) + " </color>金币"});
+    out.emplace_back(std::in_place_type<StatusBar>);
+    if (amount > 0) out.emplace_back(std::in_place_type<Notice>, Notice{"增加了<color=yellow> " + std::to_string(amount) + " </color>金币"});
     return out;
 }
 
@@ -101,7 +101,7 @@ HeroLedger::Effects HeroLedger::ChangeTool(UIItemType type, int amount) {
     int32_t& count = data_.*row->count;
     count += amount;
     if (amount > 0) {
-        out.push_back(Notice{std::string("获取了<color=yellow> ") + row->name + " </color> x" + std::to_string(amount)});
+        out.emplace_back(std::in_place_type<Notice>, Notice{std::string("获取了<color=yellow> ") + row->name + " </color> x" + std::to_string(amount)});
         if (row->firstFlag && data_.*row->firstFlag) {
             data_.*row->firstFlag = false;
             out.push_back(Say{row->speaker, {row->line}});

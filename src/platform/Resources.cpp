@@ -11,10 +11,8 @@
 #include "platform/PixelArt.h"
 #include "platform/TiledMap.h"
 #include "platform/Utf8.h"
+#include "BuildPaths.h"
 
-#ifndef TOWER_CONTENT_DIR
-#define TOWER_CONTENT_DIR "content"
-#endif
 
 namespace fs = std::filesystem;
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Options.h"
+#include "BuildPaths.h"
 
 namespace {
 

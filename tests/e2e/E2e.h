@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "BuildPaths.h"
 
 namespace e2e {
 

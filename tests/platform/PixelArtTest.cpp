@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include "BuildPaths.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include "BuildPaths.h"
 
 namespace {
 
