@@ -202,6 +202,7 @@ void Animator::Enter(const std::string& state) {
     if (!haveBase_) {
         basePos_ = gameObject()->localPosition;
         baseScale_ = gameObject()->localScale;
+        written_ = basePos_;
         haveBase_ = true;
     }
     state_ = state;
@@ -219,6 +220,9 @@ void Animator::Apply() {
     auto it = ctrl_->states.find(state_);
     if (it == ctrl_->states.end()) return;
     GameObject* o = gameObject();
+    // Put somewhere else since the last step (a pooled effect placed anew): it stands there now,
+    // and the offsets apply from there.
+    if (o->localPosition != written_) basePos_ = o->localPosition;
     for (const AnimTrack& t : it->second.tracks) {
         float v = Sample(t, time_);
         if (t.prop == "alpha") o->alpha = v;
@@ -233,6 +237,7 @@ void Animator::Apply() {
             if (auto* img = o->GetComponent<Image>()) img->frame = f;
         }
     }
+    written_ = o->localPosition;
 }
 
 namespace {

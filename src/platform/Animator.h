@@ -8,7 +8,8 @@
 //                         "events": [{"time": 0.3, "call": "FalseSelf"}]}, ...},
 //    "triggers": {"Close": "Close"},
 //    "bools": [{"param": "Run", "value": true, "state": "Run"}, ...]}
-// Tracks: alpha, scale, scaleX, scaleY, posX, posY (offsets from where the object stood), frame.
+// Tracks: alpha, scale, scaleX, scaleY, posX, posY (offsets from where the object stands: a place
+// other code gives it, as a pool does to a reused effect, is where it stands from then on), frame.
 // Keys are [time, value]; values between keys are linear, frames step. A state's "picture" replaces
 // the picture of the object's sprite or image when the state is entered.
 #pragma once
@@ -55,6 +56,7 @@ private:
     std::string state_;
     float time_ = 0;
     Vec3 basePos_, baseScale_{1, 1, 1};
+    Vec3 written_;  // the position Apply left, to tell when other code moved the object
     bool haveBase_ = false;
     bool triggered_ = false;  // a trigger was fired since the last Update
 };

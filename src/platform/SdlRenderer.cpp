@@ -85,6 +85,31 @@ void Composite(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, const Color& 
     }
 }
 
+// A glyph surface grown by `r` pixels on every side, each pixel's coverage the most within a disc
+// of radius `r` about it: the shape of an outline. Null when it cannot be made.
+SDL_Surface* Dilate(SDL_Surface* src, int r) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, src->w + 2 * r, src->h + 2 * r, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    for (int y = 0; y < out->h; ++y) {
+        uint32_t* dp = Row(out, y);
+        for (int x = 0; x < out->w; ++x) {
+            uint32_t best = 0;
+            for (int dy = -r; dy <= r && best < 255; ++dy) {
+                int sy = y - r + dy;
+                if (sy < 0 || sy >= src->h) continue;
+                const uint32_t* sp = Row(src, sy);
+                for (int dx = -r; dx <= r; ++dx) {
+                    int sx = x - r + dx;
+                    if (sx < 0 || sx >= src->w || dx * dx + dy * dy > r * r + r) continue;
+                    best = std::max(best, sp[sx] >> 24);
+                }
+            }
+            dp[x] = best << 24 | 0xFFFFFF;
+        }
+    }
+    return out;
+}
+
 int Advance(TTF_Font* font, uint32_t cp) {
     int minx, maxx, miny, maxy, adv = 0;
     if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &adv) != 0) return 0;
@@ -324,7 +349,7 @@ void SdlRenderer::Record(World& world) {
     canvases_.clear();
     seq_ = 0;
     for (size_t i = 0; i < world.RootCount(); ++i)
-        if (GameObject* r = world.Root(i); r->activeInHierarchy()) Collect(*r);
+        if (GameObject* r = world.Root(i); r->activeInHierarchy()) Collect(*r, false);
     auto byOrder = [](const Ordered& a, const Ordered& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; };
     std::sort(tiles_.begin(), tiles_.end(), byOrder);
     std::sort(sprites_.begin(), sprites_.end(), byOrder);
@@ -342,16 +367,25 @@ void SdlRenderer::Record(World& world) {
     Sweep();
 }
 
-void SdlRenderer::Collect(GameObject& obj) {
+void SdlRenderer::Collect(GameObject& obj, bool ui) {
+    ui = ui || obj.rect != nullptr;
     for (size_t i = 0; i < obj.BehaviourCount(); ++i) {
         Behaviour* b = obj.BehaviourAt(i);
         if (!b->enabled() || b->IsDestroyed()) continue;
         if (auto* t = dynamic_cast<TileLayer*>(b)) tiles_.push_back({t, t->order, seq_++});
         else if (auto* s = dynamic_cast<SpriteRenderer*>(b)) sprites_.push_back({s, s->order, seq_++});
-        else if (auto* c = dynamic_cast<Canvas*>(b)) canvases_.push_back({c, c->order, seq_++});
+        else if (auto* c = dynamic_cast<Canvas*>(b)) {
+            canvases_.push_back({c, c->order, seq_++});
+            ui = true;
+        }
     }
+    // A second look, so a canvas listed after a text on the same object still makes it interface text.
+    if (!ui)
+        for (size_t i = 0; i < obj.BehaviourCount(); ++i)
+            if (auto* t = dynamic_cast<Text*>(obj.BehaviourAt(i)); t && t->enabled() && !t->IsDestroyed())
+                sprites_.push_back({t, t->order, seq_++, true});
     for (size_t i = 0; i < obj.ChildCount(); ++i)
-        if (GameObject* c = obj.Child(i); c->activeInHierarchy()) Collect(*c);
+        if (GameObject* c = obj.Child(i); c->activeInHierarchy()) Collect(*c, ui);
 }
 
 void SdlRenderer::DrawWorld(World& world) {
@@ -390,6 +424,12 @@ void SdlRenderer::DrawLayers(const Mapping& m, const SDL_Rect& view, const std::
             }
     }
     for (const Ordered& o : sprites) {
+        if (o.text) {
+            auto* txt = static_cast<Text*>(o.item);
+            float alpha = txt->gameObject()->WorldAlpha() * alphaScale;
+            if (alpha > 0) DrawWorldText(*txt, m, view, alpha);
+            continue;
+        }
         auto* sr = static_cast<SpriteRenderer*>(o.item);
         if (!sr->picture.asset || sr->picture.asset->FrameCount() == 0) continue;
         GameObject& obj = *sr->gameObject();
@@ -709,11 +749,8 @@ void SdlRenderer::DrawPicture(const std::shared_ptr<Picture>& pic, int frame, bo
 
 // ---- text ------------------------------------------------------------------------------------
 
-void SdlRenderer::DrawText(Text& txt, const UiGeom& geom, float alpha) {
-    if (txt.text.empty() || !fonts_->Available()) return;
-    float s = out_.s;
-    int px = std::max(1, Round(static_cast<float>(txt.fontSize) * s));
-    int wrapWidth = txt.wrap ? std::max(1, Round(geom.layout.w * s)) : 0;
+SdlRenderer::TextEntry* SdlRenderer::CachedText(Text& txt, int px, int wrapWidth) {
+    if (txt.text.empty() || !fonts_->Available()) return nullptr;
     auto [it, made] = texts_.try_emplace(&txt);
     TextEntry& e = it->second;
     if (!made && e.owner.get() != &txt) {  // a new Text where a destroyed one lived
@@ -722,23 +759,52 @@ void SdlRenderer::DrawText(Text& txt, const UiGeom& geom, float alpha) {
         made = true;
     }
     if (made) e.owner = &txt;
-    bool same = !made && e.text == txt.text && e.px == px && e.wrapWidth == wrapWidth && e.color == txt.color && e.shadow == txt.shadow &&
+    int outline = txt.shadow.a > 0 && txt.outline > 0 ? std::clamp(Round(txt.outline * out_.s), 1, 16) : 0;
+    bool same = !made && e.text == txt.text && e.px == px && e.wrapWidth == wrapWidth && e.outline == outline && e.color == txt.color &&
+                e.shadow == txt.shadow &&
                 e.lineSpacing == txt.lineSpacing && e.align == static_cast<int>(txt.align) && e.rich == txt.richText;
     if (!same) {
         e.px = px;
         e.wrapWidth = wrapWidth;
+        e.outline = outline;
         RenderText(e, txt);
     }
     e.lastUsed = frame_;
-    if (!e.texture) return;
+    return e.texture ? &e : nullptr;
+}
 
+void SdlRenderer::DrawText(Text& txt, const UiGeom& geom, float alpha) {
+    float s = out_.s;
+    int px = std::max(1, Round(static_cast<float>(txt.fontSize) * s));
+    int wrapWidth = txt.wrap ? std::max(1, Round(geom.layout.w * s)) : 0;
+    TextEntry* found = CachedText(txt, px, wrapWidth);
+    if (!found) return;
+    const TextEntry& e = *found;
     float lw = geom.layout.w * s, lh = geom.layout.h * s;
     float bw = static_cast<float>(e.blockW), bh = static_cast<float>(e.blockH);
     float offX = txt.align == Text::Align::Left ? 0 : txt.align == Text::Align::Center ? (lw - bw) * 0.5f : lw - bw;
     float offY = txt.valign == Text::VAlign::Top ? 0 : txt.valign == Text::VAlign::Middle ? (lh - bh) * 0.5f : lh - bh;
-    Vec2 p = geom.xf.Apply(Vec2{geom.layout.x + offX / s, geom.layout.y + offY / s});
+    Vec2 p = geom.xf.Apply(Vec2{geom.layout.x + (offX - static_cast<float>(e.pad)) / s, geom.layout.y + (offY - static_cast<float>(e.pad)) / s});
     SDL_Rect dst{Round(out_.ox + p.x * s), Round(out_.oy + p.y * s), Round(static_cast<float>(e.texW) * geom.xf.sx),
                  Round(static_cast<float>(e.texH) * geom.xf.sy)};
+    Blit(e.texture, nullptr, dst, Color{}, alpha, true, dst.w != e.texW || dst.h != e.texH);
+}
+
+// The font size is in reference pixels whatever the cell size; the object's scale stretches the
+// cached texture (a pulse or pop must not make a texture per size it passes through).
+void SdlRenderer::DrawWorldText(Text& txt, const Mapping& m, const SDL_Rect& view, float alpha) {
+    TextEntry* found = CachedText(txt, std::max(1, Round(static_cast<float>(txt.fontSize) * out_.s)), 0);
+    if (!found) return;
+    const TextEntry& e = *found;
+    GameObject& obj = *txt.gameObject();
+    Vec3 sc = obj.WorldScale();
+    float kx = std::fabs(sc.x), ky = std::fabs(sc.y);
+    Vec2 c = m.ToScreen(obj.Position());
+    float cx = out_.ox + c.x * out_.s, cy = out_.oy + c.y * out_.s;
+    float bw = static_cast<float>(e.blockW + 2 * e.pad) * kx, bh = static_cast<float>(e.blockH + 2 * e.pad) * ky;
+    SDL_Rect dst{Round(cx - bw * 0.5f), Round(cy - bh * 0.5f), Round(static_cast<float>(e.texW) * kx), Round(static_cast<float>(e.texH) * ky)},
+        seen;
+    if (!SDL_IntersectRect(&dst, &view, &seen)) return;
     Blit(e.texture, nullptr, dst, Color{}, alpha, true, dst.w != e.texW || dst.h != e.texH);
 }
 
@@ -751,7 +817,7 @@ void SdlRenderer::RenderText(TextEntry& e, const Text& txt) {
     e.lineSpacing = txt.lineSpacing;
     e.align = static_cast<int>(txt.align);
     e.rich = txt.richText;
-    e.texW = e.texH = e.blockW = e.blockH = 0;
+    e.texW = e.texH = e.blockW = e.blockH = e.pad = 0;
     ++counts_.textRenders;
 
     int px = e.px, wrapWidth = e.wrapWidth;
@@ -812,15 +878,21 @@ void SdlRenderer::RenderText(TextEntry& e, const Text& txt) {
     }
     int blockH = lines_.empty() ? 0 : static_cast<int>(lines_.size() - 1) * step + fontH;
     int off = txt.shadow.a > 0 ? std::max(1, px / 14) : 0;
+    int ring = e.outline;
     if (blockW > 0 && blockH > 0 && !pieces.empty()) {
-        int tw = std::min(blockW + off, kMaxTexture), th = std::min(blockH + off, kMaxTexture);
+        int tw = std::min(blockW + off + 2 * ring, kMaxTexture), th = std::min(blockH + off + 2 * ring, kMaxTexture);
         if (SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888)) {
-            if (off > 0) {
-                Color sh = txt.shadow;
-                sh.a *= txt.color.a;  // fades with its text
-                for (const Piece& p : pieces) Composite(surf, p.surface, p.x + off, p.y + off, sh);
-            }
-            for (const Piece& p : pieces) Composite(surf, p.surface, p.x, p.y, p.color);
+            Color sh = txt.shadow;
+            sh.a *= txt.color.a;  // fades with its text
+            if (off > 0)
+                for (const Piece& p : pieces) Composite(surf, p.surface, p.x + ring + off, p.y + ring + off, sh);
+            if (ring > 0)
+                for (const Piece& p : pieces)
+                    if (SDL_Surface* grown = Dilate(p.surface, ring)) {
+                        Composite(surf, grown, p.x, p.y, sh);
+                        SDL_FreeSurface(grown);
+                    }
+            for (const Piece& p : pieces) Composite(surf, p.surface, p.x + ring, p.y + ring, p.color);
             e.texture = MakeTexture(surf);
             SDL_FreeSurface(surf);
             if (e.texture) {
@@ -828,6 +900,7 @@ void SdlRenderer::RenderText(TextEntry& e, const Text& txt) {
                 e.texH = th;
                 e.blockW = blockW;
                 e.blockH = blockH;
+                e.pad = ring;
             }
         }
     }

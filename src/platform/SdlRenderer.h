@@ -62,6 +62,7 @@ private:
         Behaviour* item;
         int order;
         size_t seq;  // tree order breaks ties without a stable sort's scratch memory
+        bool text = false;  // among the sprites: a world Text, not a SpriteRenderer
     };
     // A copy already scaled to the size it is drawn at: the software renderer blends a stretched
     // copy several times slower than a one-to-one one.
@@ -99,13 +100,14 @@ private:
     struct TextEntry {
         WeakRef<Text> owner;
         std::string text;
-        int px = 0, wrapWidth = 0;
+        int px = 0, wrapWidth = 0, outline = 0;  // outline in output pixels
         Color color, shadow;
         float lineSpacing = 0;
         int align = 0;
         bool rich = false;
         SDL_Texture* texture = nullptr;
-        int texW = 0, texH = 0, blockW = 0, blockH = 0;  // block: the text without its shadow
+        int texW = 0, texH = 0, blockW = 0, blockH = 0;  // block: the text without its shadow or outline
+        int pad = 0;  // the block's offset in the texture (room for the outline)
         uint64_t lastUsed = 0;
     };
 
@@ -142,7 +144,8 @@ private:
     OutputXf ComputeOutput() const;
     SDL_Rect ToPixels(const RectF& ref) const;
     void SetClip(const SDL_Rect& r);
-    void Collect(GameObject& obj);
+    // `ui`: inside an interface subtree (a canvas or a rect above), where texts are not world texts.
+    void Collect(GameObject& obj, bool ui);
     void DrawWorld(World& world);
     // Tile layers, then sprites, each list in order, through `m`, clipped to `view`.
     void DrawLayers(const Mapping& m, const SDL_Rect& view, const std::vector<Ordered>& tiles, const std::vector<Ordered>& sprites,
@@ -153,6 +156,11 @@ private:
     void DrawImage(Image& img, GameObject& obj, const UiGeom& geom, float alpha);
     void DrawShape(Image& img, const UiGeom& geom, const RectF& screen, Color tint, float alpha, float fill);
     void DrawText(Text& txt, const UiGeom& geom, float alpha);
+    // A text without a rect, centred on its object's place through `m`; no wrapping.
+    void DrawWorldText(Text& txt, const Mapping& m, const SDL_Rect& view, float alpha);
+    // The cached texture of `txt` at `px` output pixels (made again only when something it shows
+    // changed); null when there is nothing to draw.
+    TextEntry* CachedText(Text& txt, int px, int wrapWidth);
     void RenderText(TextEntry& e, const Text& txt);
     // Draws a frame of a picture into `dst` (nearest neighbour): `crop` is a part of the picture,
     // null for all of it.

@@ -19,5 +19,7 @@ void Text::VisitFields(FieldVisitor& v) {
     v.Field("wrap", wrap);
     v.Field("lineSpacing", lineSpacing);
     v.Field("shadow", shadow);
+    v.Field("outline", outline);
     v.Field("raycastTarget", raycastTarget);
+    v.Field("order", order);
 }

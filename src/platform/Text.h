@@ -1,4 +1,5 @@
-// A line or block of text with <color=...> mark-up, laid out in its rect.
+// A line or block of text with <color=...> mark-up, laid out in its rect; on an object without a
+// rect, a world text centred on its object and drawn among the map's sprites.
 #pragma once
 #include <string>
 
@@ -19,7 +20,9 @@ public:
     bool wrap = true;
     float lineSpacing = 1.15f;
     Color shadow{0, 0, 0, 0};       // drop shadow colour; alpha 0 = none
+    float outline = 0;              // a ring of the shadow colour this wide (reference pixels) round the glyphs
     bool raycastTarget = false;
+    int order = 0;                  // a world text's place among the sprites (as SpriteRenderer::order)
     void VisitFields(FieldVisitor& v) override;
     void SetText(std::string t) { text = std::move(t); }
 };

@@ -7,6 +7,7 @@
 #include "items/BaseItem.h"
 #include "items/Des.h"
 #include "platform/Collider.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -80,6 +81,49 @@ TEST_F(Pickups, ATakenPickupIsRecordedFreesItsCellAndPlaysTheSound) {
     EXPECT_EQ(WeightAt(1, 1), 0);
     std::vector<std::string> sounds = AudioOut::Instance().TakeEffectsPlayed();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "getAwardClip"), sounds.end());
+}
+
+// The shipped floating number: a potion shows its gain in green at the hero, rising and fading
+// until it hides itself back into its pool; the next change of hit points reuses it.
+TEST_F(Pickups, APotionShowsItsGainRisingAtTheHeroUntilItGoesBackToItsPool) {
+    Enter("SmallPotion", Props({{"value", 50}}));
+    ASSERT_TRUE(gm()->damageNum) << "the main scene names the number's template";
+    HeroTo(1, 1);
+    std::vector<WeakRef<GameObject>>& made = PoolManager::Instance()->pools[gm()->damageNum.asset->name()].list;
+    ASSERT_EQ(made.size(), 1u);
+    GameObject* num = made[0].get();
+    ASSERT_TRUE(num && num->activeInHierarchy());
+    EXPECT_EQ(num->parent(), PoolManager::Instance()->gameObject());
+    Text* text = num->Find("Num") ? num->Find("Num")->GetComponent<Text>() : nullptr;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "50");
+    EXPECT_EQ(text->color, (Color{0, 1, 0, 1}));
+    EXPECT_TRUE(text->IsActiveAndEnabled());
+    EXPECT_EQ(text->gameObject()->rect, nullptr) << "a world text, drawn on the map";
+    Vec3 at = num->Position();
+    EXPECT_FLOAT_EQ(at.x, 1);
+    EXPECT_NEAR(at.y, 1, 0.3) << "at the hero";
+    StepSeconds(0.6f);
+    EXPECT_TRUE(num->activeSelf());
+    EXPECT_GT(num->Position().y, at.y + 0.3f) << "rising";
+    EXPECT_FLOAT_EQ(num->Position().x, 1);
+    EXPECT_LT(num->alpha, 0.9f) << "fading";
+    StepSeconds(0.4f);
+    EXPECT_FALSE(num->activeSelf()) << "hidden at the end of its animation";
+
+    // Damage somewhere else: the same instance, from the start, at the hero's new place.
+    hero()->gameObject()->SetPosition({3, 2, 0});
+    InFrame([this] { hero()->ChangeHp(-7); });
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(num->activeSelf());
+    EXPECT_EQ(text->text, "-7");
+    EXPECT_EQ(text->color, (Color{1, 0, 0, 1}));
+    Step();
+    EXPECT_FLOAT_EQ(num->Position().x, 3);
+    EXPECT_NEAR(num->Position().y, 2, 0.3);
+    EXPECT_NEAR(num->alpha, 1, 0.01);
+    StepSeconds(1.0f);
+    EXPECT_FALSE(num->activeSelf());
 }
 
 TEST_F(Pickups, AFlightAreaPickupLeavesAFlightOnlyCell) {

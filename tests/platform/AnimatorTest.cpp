@@ -138,3 +138,58 @@ TEST_F(AnimatorTest, WakesTheWindowOnlyWhenAClipChangesSomething) {
     a->SetBool("Go", true);  // the next step switches to "Spin"
     EXPECT_EQ(a->WakeAfter(), 0);
 }
+
+namespace {
+// Hides its object when the clip asks, as a pooled effect does at its end.
+class Hider : public Behaviour {
+public:
+    bool Invoke(std::string_view a) override {
+        if (a != "Hide") return false;
+        gameObject()->SetActive(false);
+        return true;
+    }
+};
+}  // namespace
+
+// A pooled effect: it hides itself at the end of its clip, is shown again and moved elsewhere,
+// and must play from the start offset from its new place, not from where it first stood.
+TEST_F(AnimatorTest, AReshownObjectPlaysAgainFromWhereItNowStands) {
+    Write("Rise", R"({"default":"Rise","states":{
+        "Rise":{"duration":0.8,"tracks":{"posY":[[0,0],[0.8,0.6]],"posX":[[0,0.5]],"alpha":[[0,1],[0.8,0]]},
+                "events":[{"time":0.8,"call":"Hide"}]}}})");
+    World w;
+    GameObject* o = w.CreateObject("Num");
+    o->localPosition = {2, 3, 0};
+    o->AddComponent<Hider>();
+    auto* a = o->AddComponent<Animator>();
+    a->controller = "Anim/Rise";
+    a->Awake();
+    EXPECT_EQ(o->localPosition, Vec3(2.5f, 3, 0));
+    a->Update(0.4f);
+    EXPECT_NEAR(o->localPosition.y, 3.3f, 1e-5);
+    EXPECT_NEAR(o->alpha, 0.5f, 1e-5);
+    a->Update(0.5f);
+    EXPECT_FALSE(o->activeSelf()) << "hidden by the clip's last event";
+    EXPECT_NEAR(o->localPosition.y, 3.6f, 1e-5);
+
+    struct Case {
+        Vec3 placed;
+        float played, x, y, alpha;
+    } cases[] = {{{7, 1, 0}, 0.2f, 7.5f, 1.15f, 0.75f}, {{-4, 9, 0}, 0.6f, -3.5f, 9.45f, 0.25f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placed.x);
+        a->Update(1);  // a hidden object's clip stays at its end
+        o->SetActive(true);
+        EXPECT_EQ(a->State(), "Rise");
+        EXPECT_EQ(a->StateTime(), 0) << "shown again: the clip starts over";
+        EXPECT_FLOAT_EQ(o->alpha, 1);
+        o->localPosition = c.placed;  // as a pool places a reused effect, after showing it
+        a->Update(c.played);
+        EXPECT_NEAR(o->localPosition.x, c.x, 1e-5);
+        EXPECT_NEAR(o->localPosition.y, c.y, 1e-5);
+        EXPECT_NEAR(o->alpha, c.alpha, 1e-5);
+        a->Update(1);
+        EXPECT_FALSE(o->activeSelf());
+        EXPECT_NEAR(o->localPosition.y, c.placed.y + 0.6f, 1e-5);
+    }
+}

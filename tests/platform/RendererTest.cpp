@@ -596,6 +596,119 @@ TEST_F(WorldLayer, IgnoresACameraOfAnotherWorld) {
     EXPECT_EQ(Hex(Px(r->OffscreenSurface(), 640, 100)), Hex(kBlack));
 }
 
+// A text on an object without a rect is drawn centred on its world place through the camera,
+// among the sprites by order, only while it and the map are shown.
+TEST_F(WorldLayer, WorldTextsFollowTheCameraAndTheirObjects) {
+    World w;
+    auto* cam = w.CreateObject("Camera")->AddComponent<Camera>();
+    Sprite(w, "Under", 3, 2, Solid(kBlue), 0);
+    Sprite(w, "Over", 7, 2, Solid(kBlue), 9);
+    auto worldText = [&](const char* name, float x, float y, uint32_t rgb, int order, GameObject* parent = nullptr) {
+        GameObject* o = w.CreateObject(name, parent);
+        o->SetPosition({x, y, 0});
+        auto* t = o->AddComponent<Text>();
+        t->text = "88";
+        t->fontSize = 40;
+        t->color = Rgb(rgb);
+        t->order = order;
+        return t;
+    };
+    Text* shown = worldText("Shown", 3, 2, kRed, 5);       // screen (480, 520), over the blue sprite
+    Text* behind = worldText("Behind", 7, 2, kGreen, 5);   // under a sprite of a higher order
+    worldText("Inactive", 5, 6, kGreen, 5)->gameObject()->SetActive(false);
+    worldText("Disabled", 6, 6, kGreen, 5)->SetEnabled(false);
+    GameObject* faded = w.CreateObject("Faded");
+    faded->alpha = 0;
+    worldText("FadedChild", 7, 6, kGreen, 5, faded);
+    GameObject* ui = Node(w, nullptr, "Rect", 0, 0, 100, 100);  // an interface node: no world text below it
+    worldText("UnderARect", 8, 6, kGreen, 5, ui);
+
+    auto r = Offscreen(1280, 720);
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(r->HasFont());
+    auto red = [](uint32_t c) { return R(c) > 200 && G(c) < 60 && B(c) < 60; };
+    auto green = [](uint32_t c) { return G(c) > 200 && R(c) < 60 && B(c) < 60; };
+    r->Draw(w);
+    SDL_Surface* s = r->OffscreenSurface();
+    Ink ink = Measure(s, 416, 456, 128, 128, red);
+    EXPECT_GT(ink.count, 60);
+    EXPECT_NEAR((ink.minX + ink.maxX) / 2.0, 480, 4);
+    EXPECT_NEAR((ink.minY + ink.maxY) / 2.0, 520, 8);
+    EXPECT_LT(ink.maxY - ink.minY, 40);  // drawn at 40 reference pixels, not scaled by the cell
+    EXPECT_EQ(Measure(s, 0, 0, 1280, 720, red).count, ink.count) << "one red text only";
+    EXPECT_EQ(Measure(s, 0, 0, 1280, 720, green).count, 0) << "hidden, faded, covered and interface texts";
+
+    // The camera maps it: moving the view one cell right moves the text one cell left.
+    cam->center = {6.5f, 4.5f};
+    r->Draw(w);
+    Ink moved = Measure(s, 0, 0, 1280, 720, red);
+    EXPECT_NEAR(moved.minX, ink.minX - 64, 1);
+    EXPECT_NEAR(moved.minY, ink.minY, 1);
+    cam->center = {5.5f, 4.5f};
+
+    // The object's scale stretches it about its centre; its place moves it.
+    shown->gameObject()->localScale = {2, 2, 1};
+    r->Draw(w);
+    Ink big = Measure(s, 0, 0, 1280, 720, red);
+    EXPECT_NEAR(big.maxX - big.minX, 2 * (ink.maxX - ink.minX), 4);
+    EXPECT_NEAR((big.minX + big.maxX) / 2.0, 480, 4);
+    shown->gameObject()->localScale = {1, 1, 1};
+    behind->order = 10;
+    r->Draw(w);
+    EXPECT_GT(Measure(s, 672, 456, 128, 128, green).count, 60) << "a higher order draws above the sprite";
+
+    // Without a shown map no world text is drawn.
+    cam->SetEnabled(false);
+    r->Draw(w);
+    EXPECT_EQ(Measure(s, 0, 0, 1280, 720, red).count, 0);
+    cam->SetEnabled(true);
+
+    // A steady frame makes no texture and records the same list.
+    uint64_t renders = r->stats().textRenders;
+    r->Draw(w);
+    EXPECT_FALSE(r->DrawIfChanged(w));
+    EXPECT_EQ(r->stats().textRenders, renders);
+    shown->gameObject()->SetPosition({3, 2.5f, 0});
+    EXPECT_TRUE(r->DrawIfChanged(w)) << "a rising number is a new frame";
+    EXPECT_EQ(r->stats().textRenders, renders) << "moving does not make the text again";
+}
+
+// An outline rings the glyphs in the shadow colour on every side; the drop shadow only falls
+// right and down.
+TEST_F(WorldLayer, OutlinedTextIsRingedOnEverySide) {
+    World w;
+    w.CreateObject("Camera")->AddComponent<Camera>();
+    GameObject* o = w.CreateObject("Num");
+    o->SetPosition({5.5f, 4.5f, 0});  // screen centre (640, 360)
+    auto* t = o->AddComponent<Text>();
+    t->text = "50";
+    t->fontSize = 30;
+    t->color = Rgb(kRed);
+    t->shadow = Rgb(kYellow);
+    auto r = Offscreen(1280, 720);
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(r->HasFont());
+    auto red = [](uint32_t c) { return R(c) > 200 && G(c) < 60 && B(c) < 60; };
+    auto yellow = [](uint32_t c) { return R(c) > 200 && G(c) > 200 && B(c) < 60; };
+    r->Draw(w);
+    Ink glyphs = Measure(r->OffscreenSurface(), 0, 0, 1280, 720, red);
+    Ink shadow = Measure(r->OffscreenSurface(), 0, 0, 1280, 720, yellow);
+    ASSERT_GT(glyphs.count, 40);
+    EXPECT_GE(shadow.minX, glyphs.minX) << "a drop shadow alone does not reach left";
+    t->outline = 3;
+    r->Draw(w);
+    Ink ringed = Measure(r->OffscreenSurface(), 0, 0, 1280, 720, red);
+    Ink ring = Measure(r->OffscreenSurface(), 0, 0, 1280, 720, yellow);
+    EXPECT_NEAR((ringed.minX + ringed.maxX) / 2.0, (glyphs.minX + glyphs.maxX) / 2.0, 1) << "the outline keeps the text centred";
+    EXPECT_NEAR(ringed.minY, glyphs.minY, 1);
+    EXPECT_NEAR(ring.minX, glyphs.minX - 3, 1);
+    EXPECT_NEAR(ring.minY, glyphs.minY - 3, 1);
+    EXPECT_GT(ring.count, shadow.count);
+    t->shadow.a = 0;  // no shadow colour, no outline
+    r->Draw(w);
+    EXPECT_EQ(Measure(r->OffscreenSurface(), 0, 0, 1280, 720, yellow).count, 0);
+}
+
 TEST(Fonts, MissingFontMeansNoTextAndOneLogLine) {
     Log::SetEcho(false);
     Log::TakeCaptured();
