@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -120,7 +121,7 @@ protected:
     // `tower ARGS...` with stdout and stderr captured.
     RunResult Command(const std::vector<std::string>& args) {
         fs::path out = base_ / "stdout.txt", err = base_ / "stderr.txt";
-        std::string cmd = "SDL_AUDIODRIVER=dummy " + runAs_ + Quote(TOWER_EXE);
+        std::string cmd = "SDL_AUDIODRIVER=dummy " + runAs_ + Quote(exe_);
         for (const std::string& a : args) cmd += " " + Quote(a);
         cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
         int raw = std::system(cmd.c_str());
@@ -169,20 +170,26 @@ protected:
     }
 
     // Runs the executable as the unprivileged user "nobody" from now on (for tests of file
-    // permissions, which root does not obey); the test's folders are opened to that user.
-    // False when that cannot be done here.
-    bool RunAsNobody() {
-        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) return false;
+    // permissions, which root does not obey). The executable and the content are copied into the
+    // test's folder, which is opened to that user, since the build tree may lie where it cannot
+    // look (under /root). Returns the extra arguments that point the game at the copied content,
+    // or nothing when it cannot be done here.
+    std::optional<std::vector<std::string>> RunAsNobody() {
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) return std::nullopt;
         std::error_code ec;
+        fs::copy_file(TOWER_EXE, base_ / "tower", fs::copy_options::overwrite_existing, ec);
+        if (!ec) fs::copy(TOWER_CONTENT_DIR, base_ / "content-copy", fs::copy_options::recursive, ec);
+        if (ec) return std::nullopt;
         for (auto it = fs::recursive_directory_iterator(base_, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-            fs::permissions(it->path(), it->is_directory() ? fs::perms::all : fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read | fs::perms::others_write, ec);
+            fs::permissions(it->path(), it->is_directory() || it->path() == base_ / "tower" ? fs::perms::all : fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read | fs::perms::others_write, ec);
         fs::permissions(base_, fs::perms::all, ec);
+        exe_ = (base_ / "tower").string();
         runAs_ = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-        return true;
+        return std::vector<std::string>{"--content", (base_ / "content-copy").string()};
     }
 
     fs::path base_, data_;
-    std::string runAs_;
+    std::string runAs_, exe_ = TOWER_EXE;
 };
 
 inline bool HasLine(const json& lines, const std::string& prefix) {

@@ -262,9 +262,14 @@ TEST_F(HostileInputE2eTest, TrailingBytesOrADirectoryWhereASaveBelongsAreLogged)
 TEST_F(HostileInputE2eTest, AnUnreadableFileIsMovedAsideBeforeItIsSavedOver) {
     Put("Data1/MainData", R"({"coin":5})");
     // Root reads files of mode 000, so as root the game runs as an unprivileged user.
-    if (::geteuid() == 0 && !RunAsNobody()) GTEST_SKIP() << "no way to drop root here";
+    std::vector<std::string> extra;
+    if (::geteuid() == 0) {
+        std::optional<std::vector<std::string>> asNobody = RunAsNobody();
+        if (!asNobody) GTEST_SKIP() << "no way to drop root here";
+        extra = *asNobody;
+    }
     fs::permissions(data_ / "Data1" / "MainData", fs::perms::none);
-    RunResult r = Script(Then(Then(InGame(), kSaveAndLeave), {Dump()}));
+    RunResult r = Script(Then(Then(InGame(), kSaveAndLeave), {Dump()}), extra);
     ASSERT_EQ(r.status, 0) << r.err;
     fs::permissions(data_ / "Data1" / "MainData.unreadable", fs::perms::owner_read);
     EXPECT_EQ(Get("Data1/MainData.unreadable"), R"({"coin":5})");
