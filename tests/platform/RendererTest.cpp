@@ -1,6 +1,7 @@
 // The offscreen renderer, checked by the colours of the pixels it draws: interface layout and
 // clipping, output scaling, text, shapes, the map layer through the camera, and the caches.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -496,7 +497,10 @@ TEST(Renderer, ShapesButtonsAndFills) {
 class WorldLayer : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(testing::TempDir()) / "tower-renderer-content";
+        // One folder per test and process: ctest runs the tests of this suite side by side.
+        root_ = fs::path(testing::TempDir()) /
+                ("tower-renderer-content-" + std::to_string(::getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root_ / "Test");
         for (auto [name, rgb] : {std::pair{"Blue", kBlue}, {"Green", kGreen}, {"White", kWhite}}) {
             auto pic = Solid(rgb);
