@@ -149,5 +149,26 @@ TEST_F(BattleE2eTest, TheSkipSettingSettlesTheFightAtOnce) {
     EXPECT_EQ(GetJson("Data1/Room1")["enemyData"][0]["isDie"], true);
 }
 
+TEST_F(BattleE2eTest, ASelfDestructingSlimeStrikesOnceAndItsBlastTakesATenth) {
+    TestMap m;
+    m.roomId = 1;
+    m.w = 6;
+    m.objects = {{"stairParent", "DownStair", "DownStair", 0, 0},
+                 {"stairParent", "UpStair", "UpStair", 5, 0},
+                 {"enemyParent", "GreenSlime", "Frog", 3, 1, json::array({json{{"name", "isBomb"}, {"value", true}}})}};
+    Spit(base_ / "content/Lv/Lv1.tmj", m.Json().dump());
+    RunResult r = Run(Then(InGame(), {Dump(), Tap(3, 1), Wait(1.5), Dump()}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    json before = r.Dump(0), after = r.Dump(1);
+    // One blow of 8, then a tenth of the 92 left: 8 + 9.
+    EXPECT_EQ(before["enemies"][0]["forecast"]["attackPlayerNum"], "17");
+    EXPECT_EQ(before["enemies"][0]["forecast"]["attackPlayerBombOriNum"], 8);
+    EXPECT_EQ(after["isBattle"], false);
+    EXPECT_EQ(after["enemies"][0]["isDie"], true);
+    EXPECT_EQ(after["enemies"][0]["currHp"], 0) << "it dies of its own blast, not of the hero's blows";
+    EXPECT_EQ(after["hero"]["hp"], 100 - 17);
+    EXPECT_NE(std::find(after["sounds"].begin(), after["sounds"].end(), "bombClip"), after["sounds"].end()) << after["sounds"];
+}
+
 }  // namespace
 }  // namespace e2e
