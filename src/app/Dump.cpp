@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "combat/BaseEnemy.h"
 #include "core/PanelManager.h"
 #include "core/TipManager.h"
 #include "floors/AStar.h"
@@ -137,6 +138,43 @@ ordered_json Shots() {
     return out;
 }
 
+// The enemies of the floor, living and dead, in child order, with their forecast as it stands.
+ordered_json Enemies(SceneDataSetting& s) {
+    ordered_json out = ordered_json::array();
+    GameObject* g = s.enemyParent.get();
+    if (!g) return out;
+    for (size_t i = 0; i < g->ChildCount(); ++i) {
+        BaseEnemy* e = g->Child(i)->GetComponent<BaseEnemy>();
+        if (!e) continue;
+        const EnemyData& d = e->Data();
+        Forecast f;
+        f.attackPlayerNum = d.attackPlayerNum;
+        f.damageNum = d.damageNum;
+        out.push_back({{"index", i},
+                       {"name", d.myName},
+                       {"cell", CellOf(e->gameObject())},
+                       {"currHp", d.currHp},
+                       {"maxHp", d.maxHp},
+                       {"attack", d.attack},
+                       {"armor", d.armor},
+                       {"dropCoin", d.dropCoin},
+                       {"isNoArmor", e->isNoArmor},
+                       {"isForAttack", e->isForAttack},
+                       {"isBomb", e->isBomb},
+                       {"bombHp", std::round(double(e->bombHp) * 1000.0) / 1000.0},
+                       {"isDie", d.isDie},
+                       {"forecast",
+                        {{"attackPlayerNum", d.attackPlayerNum},
+                         {"attackPlayerBombOriNum", d.attackPlayerBombOriNum},
+                         {"damageNum", d.damageNum},
+                         {"towDamageNum", d.towDamageNum},
+                         {"towDamage", d.towDamage},
+                         {"attackMyNum", d.attackMyNum},
+                         {"critical", CriticalText(f)}}}});
+    }
+    return out;
+}
+
 }  // namespace
 
 ordered_json DumpState(World& world) {
@@ -170,6 +208,7 @@ ordered_json DumpState(World& world) {
     SceneManager* sm = setting && SceneManager::Exists() ? SceneManager::Instance() : nullptr;
     d["stairs"] = sm ? ordered_json{{"up", StairCell(sm->upDoor)}, {"down", StairCell(sm->downDoor)}} : ordered_json(nullptr);
     d["shots"] = Shots();
+    d["enemies"] = setting ? Enemies(*setting) : ordered_json::array();
     d["room"] = setting ? ToJson(setting->data) : ordered_json(nullptr);
     d["canSceneClick"] = gm->canSceneClick;
     d["sceneClickNum"] = gm->sceneClickNum;
