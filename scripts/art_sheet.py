@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Contact sheet of the palette-indexed pictures in content/Art: one row per picture, every frame
-side by side at the picture's own scale, on a checkerboard of the floor colours, so transparency and contrast show.
+side by side at the picture's own scale, on a checkerboard of the floor colours, so transparency
+and contrast show.
 
     python3 scripts/art_sheet.py [--zoom N] OUT.png [PATTERN ...]
 
