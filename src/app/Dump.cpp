@@ -5,15 +5,18 @@
 
 #include "combat/BaseEnemy.h"
 #include "core/PanelManager.h"
+#include "core/PoolManager.h"
 #include "core/TipManager.h"
 #include "floors/AStar.h"
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
 #include "hero/CheckEnemy.h"
 #include "hero/CheckManager.h"
-#include "core/PoolManager.h"
+#include "items/CreateBombGreen.h"
+#include "items/CreateTransferGreen.h"
 #include "items/FireBigBullet.h"
 #include "items/FireBulletItem.h"
+#include "items/ItemButton.h"
 #include "npcs/SayPanel.h"
 #include "platform/Audio.h"
 #include "platform/JsonFields.h"
@@ -21,6 +24,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "save/SaveManager.h"
+#include "ui/GamePanel.h"
 #include "ui/MapCursor.h"
 
 using nlohmann::ordered_json;
@@ -94,10 +98,14 @@ ordered_json CellOf(const GameObject* o) {
 // Every object of the floor's groups with the cells its markers cover.
 ordered_json Objects(SceneDataSetting& s) {
     ordered_json out = ordered_json::array();
-    const std::pair<const char*, const ObjectRef*> groups[] = {
-        {"doorParent", &s.doorParent}, {"keyDoorParent", &s.keyDoorParent}, {"itemParent", &s.itemParent},
-        {"stairParent", &s.stairParent}, {"enemyParent", &s.enemyParent}, {"npcParent", &s.npcParent},
-        {"speStopItemParent", &s.speStopItemParent}, {"speItemParent", &s.speItemParent}};
+    const std::pair<const char*, const ObjectRef*> groups[] = {{"doorParent", &s.doorParent},
+                                                               {"keyDoorParent", &s.keyDoorParent},
+                                                               {"itemParent", &s.itemParent},
+                                                               {"stairParent", &s.stairParent},
+                                                               {"enemyParent", &s.enemyParent},
+                                                               {"npcParent", &s.npcParent},
+                                                               {"speStopItemParent", &s.speStopItemParent},
+                                                               {"speItemParent", &s.speItemParent}};
     for (auto [name, ref] : groups) {
         GameObject* g = ref->get();
         if (!g) continue;
@@ -106,8 +114,12 @@ ordered_json Objects(SceneDataSetting& s) {
             ordered_json cells = ordered_json::array();
             if (GameObject* pos = o->Find("Pos"))
                 for (size_t k = 0; k < pos->ChildCount(); ++k) cells.push_back(CellOf(pos->Child(k)));
-            out.push_back({{"group", name}, {"index", i}, {"name", o->name}, {"template", o->templatePath},
-                           {"cells", std::move(cells)}, {"active", o->activeSelf()}});
+            out.push_back({{"group", name},
+                           {"index", i},
+                           {"name", o->name},
+                           {"template", o->templatePath},
+                           {"cells", std::move(cells)},
+                           {"active", o->activeSelf()}});
         }
     }
     return out;
@@ -128,10 +140,13 @@ ordered_json Shots() {
         for (const WeakRef<GameObject>& w : pool.list) {
             GameObject* o = w.get();
             if (!o || !o->activeInHierarchy()) continue;
-            const char* kind = o->GetComponent<FireBulletItem>() ? "FireBullet" : o->GetComponent<FireBigBullet>() ? "BigFireball" : nullptr;
+            const char* kind = o->GetComponent<FireBulletItem>()  ? "FireBullet"
+                               : o->GetComponent<FireBigBullet>() ? "BigFireball"
+                                                                  : nullptr;
             if (!kind) continue;
             Vec3 p = o->Position();
-            out.push_back({{"kind", kind}, {"x", std::round(double(p.x) * 1000.0) / 1000.0},
+            out.push_back({{"kind", kind},
+                           {"x", std::round(double(p.x) * 1000.0) / 1000.0},
                            {"y", std::round(double(p.y) * 1000.0) / 1000.0},
                            {"rotation", std::round(double(o->WorldRotation()) * 100.0) / 100.0}});
         }
@@ -171,6 +186,38 @@ ordered_json Enemies(SceneDataSetting& s) {
                          {"towDamage", d.towDamage},
                          {"attackMyNum", d.attackMyNum},
                          {"critical", CriticalText(f)}}}});
+    }
+    return out;
+}
+
+const char* ToolName(UIItemType t) {
+    static const char* const kNames[] = {"None",       "Transfer", "Stair", "Bomb",       "Fly",         "MaxSpeed",
+                                         "DoubleCoin", "Monster",  "YZXZ",  "MagicSword", "MagicShield", "Bollte"};
+    size_t i = static_cast<size_t>(t);
+    return i < std::size(kNames) ? kNames[i] : "None";
+}
+
+// What the tool bar's buttons show, by kind name; null without a HUD.
+ordered_json Tools() {
+    GamePanel* hud = PanelManager::Get<GamePanel>();
+    if (!hud || !hud->item) return nullptr;
+    std::vector<ItemButton*> buttons;
+    hud->item->GetComponentsInChildren<ItemButton>(buttons, true);
+    ordered_json out = ordered_json::object();
+    for (ItemButton* b : buttons) out[ToolName(b->type)] = b->Count();
+    return out;
+}
+
+// The cells of the shown markers of every shown marker set of one kind.
+template <class Set>
+ordered_json MarkerCells(World& world) {
+    ordered_json out = ordered_json::array();
+    for (size_t r = 0; r < world.RootCount(); ++r) {
+        std::vector<Set*> sets;
+        world.Root(r)->GetComponentsInChildren<Set>(sets, false);
+        for (Set* s : sets)
+            for (const WeakRef<GameObject>& m : s->list)
+                if (GameObject* o = m.get(); o && o->activeInHierarchy()) out.push_back(CellOf(o));
     }
     return out;
 }
@@ -217,6 +264,8 @@ ordered_json DumpState(World& world) {
     if (MapCursor* mc = world.FindObjectOfType<MapCursor>())
         if (auto cell = mc->Shown()) cursor = {(*cell)[0], (*cell)[1]};
     d["cursor"] = cursor;
+    d["tools"] = Tools();
+    d["markers"] = {{"bomb", MarkerCells<CreateBombGreen>(world)}, {"transfer", MarkerCells<CreateTransferGreen>(world)}};
     d["dataNum"] = SaveManager::Instance()->dataNum;
     d["data"] = ToJson(gm->data);
     d["gameData"] = ToJson(gm->gameData);

@@ -1,6 +1,7 @@
 // The monster manual panel.
 #include "combat/EnemyInfoPanel.h"
 
+#include "combat/BaseEnemy.h"
 #include "combat/EnemyInfoRows.h"
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
@@ -39,6 +40,13 @@ void EnemyInfoPanel::CreateSlots() {
     static const std::vector<EnemyData> kNone;
     const std::vector<EnemyData>& records = floor ? floor->data.enemyData : kNone;
     std::vector<size_t> rows = EnemyInfoRows::Select(records);
+    // The live enemy behind a record, for the colour of its total.
+    auto enemyOf = [&](const EnemyData& e) -> BaseEnemy* {
+        GameObject* group = floor ? floor->enemyParent.get() : nullptr;
+        for (size_t k = 0; group && k < group->ChildCount(); ++k)
+            if (auto* b = group->Child(k)->GetComponent<BaseEnemy>(); b && &b->Data() == &e) return b;
+        return nullptr;
+    };
     for (size_t i : rows) {
         const EnemyData& e = records[i];
         GameObject* row = Clone(world(), *slot, slotParent);
@@ -55,6 +63,9 @@ void EnemyInfoPanel::CreateSlots() {
         Put(row, "DamageNum/Text", t.critical);
         Put(row, "Say/Text/Viewport/Content/Text", t.say);
         Put(row, "AllDamage", t.allDamage);
+        if (BaseEnemy* live = enemyOf(e))
+            if (GameObject* all = row->Find("AllDamage"))
+                if (auto* txt = all->GetComponent<Text>()) txt->color = EnemyInfoRows::DangerColor(live->Danger());
     }
     if (slotParent->rect) slotParent->rect->size.y = EnemyInfoRows::ContentHeight(rows.size());
 }

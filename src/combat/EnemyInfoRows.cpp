@@ -23,6 +23,12 @@ std::vector<size_t> Select(const std::vector<EnemyData>& records) {
     return out;
 }
 
+Color DangerColor(int danger) {
+    if (danger <= 0) return {1, 1, 1, 1};
+    if (danger == 1) return {1, 0.85f, 0.25f, 1};
+    return {1, 0.25f, 0.25f, 1};
+}
+
 Row Texts(const EnemyData& e) {
     Row r;
     r.name = e.myName;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Math.h"
 #include "save/EnemyData.h"
 
 namespace EnemyInfoRows {
@@ -19,6 +20,10 @@ struct Row {
 };
 // A row's texts: the critical value reads "最大临界" when it is 0 or less.
 Row Texts(const EnemyData& e);
+
+// The colour of a total loss, as on the map's overlays: 0 harmless (white), 1 affordable
+// (yellow), 2 a fight the hero would be refused (red).
+Color DangerColor(int danger);
 
 // Height of the list content for `rows` rows.
 inline float ContentHeight(size_t rows) { return static_cast<float>(rows) * 110.0f + 20.0f; }

@@ -8,6 +8,7 @@
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
 #include "items/GreenCells.h"
+#include "items/IceObjItem.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 
@@ -44,5 +45,9 @@ void CreateBombGreen::Use(int cx, int cy) {
 }
 
 void CreateBombGreen::BreakAllIce() {
-    // Ice blocks arrive with the floor hazards; until then a floor has none to break.
+    SceneDataSetting* floor = SceneManager::CurrentData();
+    GameObject* group = floor ? floor->speStopItemParent.get() : nullptr;
+    if (!group) return;
+    for (size_t i = 0; i < group->ChildCount(); ++i)
+        if (auto* ice = group->Child(i)->GetComponent<IceObjItem>()) ice->Break();
 }
