@@ -158,7 +158,8 @@ struct Checker {
         else if (!walkable && walkLayer)
             Fault(f, name, "class", kind + " blocks its cell: it belongs in speStopItemParent");
         else if (spe->isStop != stopLayer)
-            Fault(f, name, "isStop", std::string("must be ") + (stopLayer ? "true" : "false") + " in " + group + " (the list it is recorded in)");
+            Fault(f, name, "isStop",
+                  std::string("must be ") + (stopLayer ? "true" : "false") + " in " + group + " (the list it is recorded in)");
     }
     // A recorded walkthrough: a script whose every step is one the script runner knows.
     void WalkthroughFile(const fs::path& file) {

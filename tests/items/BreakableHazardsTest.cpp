@@ -74,8 +74,7 @@ TEST_F(BreakableHazards, OnlyAnExplosionCutsTheBushAndItsFallBreaksTheRubbleBesi
     EXPECT_FALSE(Spe("Bush")->activeSelf()) << "its end animation hides it";
     EXPECT_FALSE(Spe("Rubble")->activeSelf()) << "the falling bush broke the rubble beside it";
     EXPECT_EQ(TypeAt(2, 1), AStarType::Run);
-    EXPECT_EQ(Room()->data.speStopItemData, (std::vector<bool>{false, false, true, true}))
-        << "the ice and the rubble out of reach stay";
+    EXPECT_EQ(Room()->data.speStopItemData, (std::vector<bool>{false, false, true, true})) << "the ice and the rubble out of reach stay";
     EXPECT_EQ(TypeAt(4, 2), AStarType::Stop);
 
     // Left and entered again: the record keeps them gone.

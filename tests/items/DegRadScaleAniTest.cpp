@@ -15,8 +15,8 @@ TEST(DegRad, VecToDegGivesTheSignedOrTheFullTurnAngle) {
         float deg;
     };
     const Case cases[] = {
-        {{0, -1}, true, 270},  {{0, -1}, false, -90}, {{1, 0}, true, 0},    {{1, 0}, false, 0},
-        {{-1, 0}, false, 180}, {{-1, 0}, true, 180},  {{0, 1}, false, 90},  {{1, 1}, false, 45},
+        {{0, -1}, true, 270},  {{0, -1}, false, -90},   {{1, 0}, true, 0},     {{1, 0}, false, 0},
+        {{-1, 0}, false, 180}, {{-1, 0}, true, 180},    {{0, 1}, false, 90},   {{1, 1}, false, 45},
         {{1, -1}, true, 315},  {{-1, -1}, false, -135}, {{1e-6f, 0}, true, 0},  // below 1e-10 squared: 0
         {{0, 0}, false, 0},
     };
@@ -33,7 +33,8 @@ TEST(DegRad, DegToVecGivesTheUnitDirection) {
         float deg;
         Vec2 v;
     };
-    const Case cases[] = {{90, {0, 1}}, {0, {1, 0}}, {180, {-1, 0}}, {-90, {0, -1}}, {270, {0, -1}}, {45, {0.70710678f, 0.70710678f}}, {450, {0, 1}}};
+    const Case cases[] = {{90, {0, 1}}, {0, {1, 0}}, {180, {-1, 0}}, {-90, {0, -1}}, {270, {0, -1}}, {45, {0.70710678f, 0.70710678f}},
+                          {450, {0, 1}}};
     for (const Case& c : cases) {
         Vec2 v = DegRad::DegToVec(c.deg);
         EXPECT_NEAR(v.x, c.v.x, 1e-5f) << c.deg;
@@ -41,8 +42,7 @@ TEST(DegRad, DegToVecGivesTheUnitDirection) {
         EXPECT_NEAR(v.Length(), 1.0f, 1e-6f) << c.deg;
     }
     // Round trip.
-    for (float d : {-170.0f, -33.0f, 12.5f, 100.0f, 179.0f})
-        EXPECT_NEAR(DegRad::VecToDeg(DegRad::DegToVec(d), false), d, 1e-3f) << d;
+    for (float d : {-170.0f, -33.0f, 12.5f, 100.0f, 179.0f}) EXPECT_NEAR(DegRad::VecToDeg(DegRad::DegToVec(d), false), d, 1e-3f) << d;
 }
 
 TEST(ScaleAni, TheDefaultPulseStepsInSinglePrecisionAndTurnsAtBothEnds) {
