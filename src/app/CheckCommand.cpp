@@ -15,6 +15,8 @@
 #include "floors/SceneManager.h"
 #include "floors/UpDownDoor.h"
 #include "hero/CheckEnemy.h"
+#include "items/BaseSpeItem.h"
+#include "items/FireGroundItem.h"
 #include "platform/InputFile.h"
 #include "platform/Instantiate.h"
 #include "platform/Math.h"
@@ -203,6 +205,27 @@ struct Checker {
     }
 
     void FloorFile(const std::string& resource, const fs::path& file);
+    // Hazards stand in their own layer: the walkable kind (burning ground) in speItemParent, every
+    // other kind in speStopItemParent, each recorded in its layer's list; the layers hold nothing else.
+    void HazardLayer(const std::string& f, const std::string& name, const std::string& group, const GameObject* o) {
+        const auto* spe = o->GetComponent<BaseSpeItem>();
+        bool stopLayer = group == "speStopItemParent", walkLayer = group == "speItemParent";
+        if (!spe) {
+            if (stopLayer || walkLayer) Fault(f, name, "class", "only hazards belong in " + group);
+            return;
+        }
+        bool walkable = o->GetComponent<FireGroundItem>() != nullptr;
+        std::string kind = o->templatePath.rfind("Templates/", 0) == 0 ? o->templatePath.substr(10) : std::string(spe->TypeName());
+        if (!stopLayer && !walkLayer)
+            Fault(f, name, "class", "a hazard (" + kind + ") belongs in " + (walkable ? "speItemParent" : "speStopItemParent"));
+        else if (walkable && stopLayer)
+            Fault(f, name, "class", "burning ground is walked over: it belongs in speItemParent");
+        else if (!walkable && walkLayer)
+            Fault(f, name, "class", kind + " blocks its cell: it belongs in speStopItemParent");
+        else if (spe->isStop != stopLayer)
+            Fault(f, name, "isStop",
+                  std::string("must be ") + (stopLayer ? "true" : "false") + " in " + group + " (the list it is recorded in)");
+    }
     // A recorded walkthrough: a script whose every step is one the script runner knows.
     void WalkthroughFile(const fs::path& file) {
         std::string text, error;
@@ -331,6 +354,7 @@ void Checker::FloorFile(const std::string& resource, const fs::path& file) {
             GameObject* o = g->Child(i);
             if (o->templatePath.empty()) continue;  // its template is missing: reported above
             std::string name = std::string(gname) + "/" + o->name;
+            HazardLayer(f, name, gname, o);
             GameObject* pos = o->Find("Pos");
             if (!pos || pos->ChildCount() == 0) {
                 Fault(f, name, "Pos", "no \"Pos\" markers");

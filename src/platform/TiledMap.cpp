@@ -42,8 +42,8 @@ struct Tileset {
 Tileset LoadTileset(const json& ref, const fs::path& mapFile) {
     Tileset ts;
     std::string file = mapFile.string();
-    if (!ref.is_object() || !ref.contains("firstgid") || !ref["firstgid"].is_number_integer() ||
-        ref["firstgid"].get<int64_t>() < 1 || ref["firstgid"].get<int64_t>() > 0x1FFFFFFF)
+    if (!ref.is_object() || !ref.contains("firstgid") || !ref["firstgid"].is_number_integer() || ref["firstgid"].get<int64_t>() < 1 ||
+        ref["firstgid"].get<int64_t>() > 0x1FFFFFFF)
         throw ContentError(file, "tilesets: each entry needs a firstgid from 1 to 536870911");
     ts.firstgid = ref["firstgid"].get<int>();
     json set = ref;
@@ -98,7 +98,8 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
     json props = PropertiesOf(map, file, "map ");
     if (!props.contains("mapW")) props["mapW"] = width;
     if (!props.contains("mapH")) props["mapH"] = height;
-    if (props.contains("template") && !props["template"].is_string()) throw ContentError(file, "map properties: template: expected a string");
+    if (props.contains("template") && !props["template"].is_string())
+        throw ContentError(file, "map properties: template: expected a string");
     std::string base = props.value("template", std::string("Templates/Floor"));
     props.erase("template");
     int roomId = props.contains("roomId") && props["roomId"].is_number_integer() ? props["roomId"].get<int>() : 0;
@@ -107,7 +108,8 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
     for (size_t li = 0; li < map["layers"].size(); ++li) {
         const json& layer = map["layers"][li];
         std::string where = "layers[" + std::to_string(li) + "]: ";
-        if (!layer.is_object() || !layer.contains("type") || !layer["type"].is_string() || !layer.contains("name") || !layer["name"].is_string())
+        if (!layer.is_object() || !layer.contains("type") || !layer["type"].is_string() || !layer.contains("name") ||
+            !layer["name"].is_string())
             throw ContentError(file, where + "each layer needs a type and a name");
         std::string type = layer["type"], name = layer["name"];
         if (layer.contains("visible") && !layer["visible"].is_boolean())
@@ -121,7 +123,8 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
             std::string cells;
             for (size_t i = 0; i < layer["data"].size(); ++i) {
                 const json& g = layer["data"][i];
-                if (!g.is_number_unsigned() && !g.is_number_integer()) throw ContentError(file, where + name + ": data must be tile numbers");
+                if (!g.is_number_unsigned() && !g.is_number_integer())
+                    throw ContentError(file, where + name + ": data must be tile numbers");
                 int gid = static_cast<int>(g.get<int64_t>() & 0x1FFFFFFF);  // flip flags are not used
                 int cell = 0;
                 if (gid != 0) {
@@ -136,8 +139,12 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
             }
             children.push_back({{"name", name},
                                 {"active", true},
-                                {"components", json::array({{{"type", "TileLayer"}, {"width", width}, {"height", height},
-                                                             {"pictures", palette}, {"cells", cells}, {"hidden", !visible}}})}});
+                                {"components", json::array({{{"type", "TileLayer"},
+                                                             {"width", width},
+                                                             {"height", height},
+                                                             {"pictures", palette},
+                                                             {"cells", cells},
+                                                             {"hidden", !visible}}})}});
         } else if (type == "objectgroup") {
             json group = {{"name", name}, {"children", json::array()}};
             if (layer.contains("objects") && !layer["objects"].is_array())
@@ -180,8 +187,8 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
         }
     }
     // The floor's object groups are named after the layers; the state keeper finds them by name.
-    static const char* kGroups[] = {"doorParent", "keyDoorParent", "itemParent", "stairParent",
-                                    "enemyParent", "npcParent", "speStopItemParent", "speItemParent"};
+    static const char* kGroups[] = {"doorParent",  "keyDoorParent", "itemParent",        "stairParent",
+                                    "enemyParent", "npcParent",     "speStopItemParent", "speItemParent"};
     for (const char* g : kGroups) {
         bool present = false;
         for (const json& c : children) present = present || c.value("name", std::string()) == g;

@@ -124,6 +124,26 @@ TEST_F(CheckCommandE2eTest, EachKindOfFaultGivesItsLine) {
              Spit(t.Root() / "Walkthrough/01.json", R"({"frames":1})");
          },
          "01.json: file: json: "},
+        {"blocking hazard in the walkable layer", floor([](TestMap& m) {
+             m.objects.push_back({"speItemParent", "FireTurret", "Turret", 1, 2});
+         }),
+         "Lv5.tmj: speItemParent/Turret: class: FireTurret blocks its cell"},
+        {"burning ground in the blocking layer", floor([](TestMap& m) {
+             m.objects.push_back({"speStopItemParent", "BurningGround", "Fire", 1, 2});
+         }),
+         "Lv5.tmj: speStopItemParent/Fire: class: burning ground is walked over: it belongs in speItemParent"},
+        {"hazard among the pickups", floor([](TestMap& m) {
+             m.objects.push_back({"itemParent", "IceBlock", "Ice", 1, 2});
+         }),
+         "Lv5.tmj: itemParent/Ice: class: a hazard (IceBlock) belongs in speStopItemParent"},
+        {"pickup among the hazards", floor([](TestMap& m) {
+             m.objects.push_back({"speStopItemParent", "Coin", "Coin2", 1, 2});
+         }),
+         "Lv5.tmj: speStopItemParent/Coin2: class: only hazards belong in speStopItemParent"},
+        {"hazard recorded in the other list", floor([](TestMap& m) {
+             m.objects.push_back({"speStopItemParent", "Bush", "Bush", 1, 2, json::array({{{"name", "isStop"}, {"value", false}}})});
+         }),
+         "Lv5.tmj: speStopItemParent/Bush: isStop: must be true in speStopItemParent"},
         {"unknown component field",
          [](CheckCommandE2eTest& t) {
              t.WriteFloor("Lv5.tmj", Sound().Json());

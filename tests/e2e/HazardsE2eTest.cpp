@@ -32,15 +32,20 @@ json HazardFloor(const std::vector<Thing>& things) {
         if (std::find(groups.begin(), groups.end(), t.group) == groups.end()) groups.push_back(t.group);
     for (const std::string& g : groups) {
         json objs = json::array();
-        if (g == "stairParent") objs.push_back({{"name", "Entrance"}, {"class", "Entrance"}, {"x", 0}, {"y", 2 * 64}, {"width", 64}, {"height", 64}});
+        if (g == "stairParent")
+            objs.push_back({{"name", "Entrance"}, {"class", "Entrance"}, {"x", 0}, {"y", 2 * 64}, {"width", 64}, {"height", 64}});
         for (const Thing& t : things)
             if (t.group == g)
-                objs.push_back({{"class", t.cls}, {"x", t.x * 64}, {"y", (h - 1 - t.y) * 64}, {"width", 64}, {"height", 64}, {"properties", t.props}});
+                objs.push_back(
+                    {{"class", t.cls}, {"x", t.x * 64}, {"y", (h - 1 - t.y) * 64}, {"width", 64}, {"height", 64}, {"properties", t.props}});
         layers.push_back({{"type", "objectgroup"}, {"name", g}, {"objects", objs}});
     }
-    return {{"type", "map"},         {"orientation", "orthogonal"},
-            {"width", w},            {"height", h},
-            {"tilewidth", 64},       {"tileheight", 64},
+    return {{"type", "map"},
+            {"orientation", "orthogonal"},
+            {"width", w},
+            {"height", h},
+            {"tilewidth", 64},
+            {"tileheight", 64},
             {"properties", json::array({{{"name", "roomId"}, {"type", "int"}, {"value", 1}},
                                         {{"name", "downDoor"}, {"type", "string"}, {"value", "stairParent/Entrance"}}})},
             {"tilesets", json::array({{{"firstgid", 1}, {"source", "floors.tsj"}}})},
@@ -76,8 +81,12 @@ protected:
         return Script(Then(InGame(), steps), {"--content", root.string()});
     }
     static std::vector<json> Reload() {
-        return {Click("GamePanel/RPanel/Setting/Image"), Click("SettingPanel/ReMain"), Wait(1.0), Click("MainPanel/Start"),
-                Click("GameSavePanel/Content/Enter/Image"), Wait(1.0)};
+        return {Click("GamePanel/RPanel/Setting/Image"),
+                Click("SettingPanel/ReMain"),
+                Wait(1.0),
+                Click("MainPanel/Start"),
+                Click("GameSavePanel/Content/Enter/Image"),
+                Wait(1.0)};
     }
 };
 
