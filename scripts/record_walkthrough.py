@@ -113,7 +113,9 @@ def fight_faults(prev, cur, label):
         faults.append(f"{label}: {len(died)} enemies died at once; fights must be isolated")
         return faults
     idx, e = died[0]
-    want = e.get("attackPlayerNum")
+    if (prev.get("room") or {}).get("itemData") != (cur.get("room") or {}).get("itemData"):
+        faults.append(f"{label}: a pickup was taken on the way to the fight with enemy {idx}")
+    want = (e.get("forecast") or {}).get("attackPlayerNum", e.get("attackPlayerNum"))
     if str(hp0 - hp1) != str(want):
         faults.append(f"{label}: enemy {idx} cost {hp0 - hp1} HP, its forecast was {want}")
     return faults

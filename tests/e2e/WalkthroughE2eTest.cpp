@@ -104,7 +104,8 @@ TEST_F(WalkthroughE2eTest, PlaysThroughEveryShippedFloor) {
         ASSERT_EQ(died.size(), 1u) << "two fights between two settles at " << where[i];
         EXPECT_EQ(dumps[i - 1]["room"]["itemData"], dumps[i]["room"]["itemData"])
             << "a pickup taken on the way to the fight at " << where[i] << " hides its cost";
-        const json& fc = died[0].before["attackPlayerNum"];
+        const json& before = died[0].before;
+        const json& fc = before.contains("forecast") ? before["forecast"]["attackPlayerNum"] : before["attackPlayerNum"];
         int loss = dumps[i - 1]["hero"]["hp"].get<int>() - dumps[i]["hero"]["hp"].get<int>();
         EXPECT_EQ(fc.is_string() ? fc.get<std::string>() : fc.dump(), std::to_string(loss))
             << "the fight with enemy " << died[0].index << " at " << where[i] << " cost other than its forecast";
