@@ -5,6 +5,7 @@
 #include "core/PanelManager.h"
 #include "flow/GameManager.h"
 #include "hero/Player.h"
+#include "items/BaseCreateGreen.h"
 #include "npcs/SayPanel.h"
 #include "platform/World.h"
 
@@ -43,8 +44,15 @@ std::string SettleGate::Busy(World& world) {
         double wake = panel->WakeAfter();
         if (wake > 0 && wake < Behaviour::kNever) return name + " counting down";
     }
-    for (size_t i = 0; i < world.RootCount(); ++i)
+    for (size_t i = 0; i < world.RootCount(); ++i) {
         if (AnyActiveFrom(world.Root(i), MovingTemplates())) return "object in flight";
+        // A bomb or transfer marker set that was used closes a moment later; until then taps
+        // still go to it instead of moving the hero.
+        std::vector<BaseCreateGreen*> sets;
+        world.Root(i)->GetComponentsInChildren<BaseCreateGreen>(sets, false);
+        for (BaseCreateGreen* g : sets)
+            if (g->isClose) return "marker set closing";
+    }
     return "";
 }
 
