@@ -21,7 +21,7 @@ bool AnyActiveFrom(const GameObject* o, const std::vector<std::string>& template
 }  // namespace
 
 const std::vector<std::string>& SettleGate::MovingTemplates() {
-    static const std::vector<std::string> kMoving = {"Templates/DropCoin", "Templates/EnemyBombEff"};
+    static const std::vector<std::string> kMoving = {"Templates/DropCoin", "Templates/EnemyBombEff", "Templates/BigFireball"};
     return kMoving;
 }
 

@@ -12,7 +12,7 @@ class World;
 class SettleGate {
 public:
     // Objects built from these templates are in flight toward a state change the route waits
-    // for (coins flying to the hero, a frog's explosion about to touch him).
+    // for (coins flying to the hero, a frog's explosion about to touch him, the cannon's fireball).
     static const std::vector<std::string>& MovingTemplates();
     // Why the world is not at rest this frame; empty when it is. Pure reading of the world.
     static std::string Busy(World& world);
