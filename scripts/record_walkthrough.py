@@ -8,6 +8,8 @@ Usage:
   scripts/record_walkthrough.py --all               every route of scripts/routes/, in order
   scripts/record_walkthrough.py --from NN           route NN and every later one
   scripts/record_walkthrough.py --check ROUTE       run and report, write nothing
+  scripts/record_walkthrough.py --table             the balance table of the recorded files:
+                                                    per floor the hero on arrival and on leaving
 Options: --tower PATH (default build/release/tower), --settle S (default 30).
 
 A route is scripts/routes/NN-floorN.json and records content/Walkthrough/NN-floorN.json. It is
@@ -188,6 +190,31 @@ def record(route_path, tower, settle, write=True):
     return not faults
 
 
+def table():
+    """Markdown rows: floor | on arrival | on leaving, from the expectations of the walkthrough."""
+    seen = {}
+    order = []
+    for wf in walk_files():
+        with open(wf, encoding="utf-8") as f:
+            for step in json.load(f):
+                want = step.get("expect") if isinstance(step, dict) else None
+                if not want or want.get("floor") is None or "hero.hp" not in want:
+                    continue
+                n = want["floor"]
+                if n not in seen:
+                    seen[n] = [want, want]
+                    order.append(n)
+                seen[n][1] = want
+
+    def text(w):
+        return (f"{w['hero.hp']} / {w['hero.attack']} / {w['hero.armor']} / {w.get('data.yellowKey')}-"
+                f"{w.get('data.blueKey')}-{w.get('data.redKey')} / {w.get('data.coin')}")
+    print("| floor | on arrival HP / atk / def / keys Y-B-R / coins | on leaving |")
+    print("|---|---|---|")
+    for n in order:
+        print(f"| {n} | {text(seen[n][0])} | {text(seen[n][1])} |")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("routes", nargs="*")
@@ -196,7 +223,11 @@ def main():
     ap.add_argument("--check", action="store_true")
     ap.add_argument("--tower", default=os.path.join(ROOT, "build", "release", "tower"))
     ap.add_argument("--settle", type=float, default=30)
+    ap.add_argument("--table", action="store_true")
     a = ap.parse_args()
+    if a.table:
+        table()
+        return 0
     routes = [os.path.abspath(r) for r in a.routes]
     if a.all or a.start:
         routes = sorted(glob.glob(os.path.join(ROUTES, "*.json")))
