@@ -10,6 +10,8 @@ json Tap(int x, int y) { return {{"tapCell", {x, y}}}; }
 json Wait(double s) { return {{"wait", s}}; }
 // A tap anywhere continues a dialogue; a line takes 0.3 s to go and 0.3 s to come.
 json Continue() { return {{"tapScreen", {640, 160}}}; }
+// Frames until the walk, the fight or the dialogue line has come to rest.
+json Settle() { return {{"settle", 30}}; }
 }  // namespace
 
 json DemoSteps(const std::string& outDir, bool withFloorWatch) {
@@ -37,21 +39,45 @@ json DemoSteps(const std::string& outDir, bool withFloorWatch) {
     // The yellow door in front of the companion opens, and he joins.
     add({Tap(2, 1), Wait(1.2), png("door-opened"), Wait(0.5), Tap(1, 1), Wait(0.7)});
     for (int i = 0; i < 3; ++i) add({Continue(), Wait(0.7)});
-    // Up to the staircase by the route of the reference walkthrough, the companion in tow.
-    add({Wait(0.5), Tap(1, 4), Wait(1.3), Tap(8, 7), Wait(3.1), png("companion-follows"), Tap(6, 6), Wait(1.3), Tap(8, 5),
-         Wait(1.1), Tap(6, 4), Wait(1.1), Tap(4, 7), Wait(2.9), Tap(3, 6), Wait(1.1), Tap(3, 5), Wait(0.7), Tap(10, 1),
-         Wait(4.7), Tap(10, 6), Wait(5.4), png("floor-2"), Continue(), Wait(0.7)});
+    // Up to the staircase by the route of the reference walkthrough, the companion in tow: the
+    // slime on the corridor (the first fight, with its after-battle line), the side rooms, and the
+    // demon king, who talks, duels and talks again. Each input waits until the game is at rest.
+    auto go = [&](int x, int y) { add({Tap(x, y), Settle()}); };
+    add({Wait(0.5)});
+    go(1, 4);
+    go(4, 8);
+    add({Tap(5, 8), Wait(1.0), png("battle"), Settle(), Continue(), Settle(), Continue(), Settle()});
+    add({Tap(8, 7), Wait(1.0), png("companion-follows"), Settle()});
+    for (auto [x, y] : {std::pair{6, 6}, {8, 5}, {6, 4}, {6, 5}, {7, 5}, {4, 7}, {4, 6}, {3, 6}, {3, 5}, {10, 1}, {8, 8}, {9, 8}}) go(x, y);
+    for (int i = 0; i < 4; ++i) add({Continue(), Settle()});
+    add({Tap(10, 6), Settle(), png("floor-2"), Continue(), Settle()});
     // No shipped floor has a shop keeper yet: the shop is opened as its keeper would open it; with
     // no coins on this route its choices show greyed, and one tap shows the refusal.
-    add({{{"open", "ShopPanel"}, {"args", {1}}}, {{"frames", 20}}, png("shop"), {{"click", "ShopPanel/Content/Damage"}},
-         {{"frames", 10}}, png("shop-no-coins"), {{"click", "ShopPanel/Close"}}, Wait(0.3)});
+    add({{{"open", "ShopPanel"}, {"args", {1}}},
+         {{"frames", 20}},
+         png("shop"),
+         {{"click", "ShopPanel/Content/Damage"}},
+         {{"frames", 10}},
+         png("shop-no-coins"),
+         {{"click", "ShopPanel/Close"}},
+         Wait(0.3)});
     if (withFloorWatch) {
         // The floor watch opens the stairs panel on the current floor; floor 1 is chosen and entered.
-        add({{{"click", "GamePanel/LPanel/Tools/Stair/Bg"}}, {{"frames", 20}}, png("stairs-panel"),
-             {{"click", "StairPanel/Choose/Stair/Viewport/Content/#1/Bg"}}, {{"frames", 20}}, png("stairs-preview"),
-             {{"click", "StairPanel/Enter"}}, Wait(1.5), png("back-on-floor-1")});
+        add({{{"click", "GamePanel/LPanel/Tools/Stair/Bg"}},
+             {{"frames", 20}},
+             png("stairs-panel"),
+             {{"click", "StairPanel/Choose/Stair/Viewport/Content/#1/Bg"}},
+             {{"frames", 20}},
+             png("stairs-preview"),
+             {{"click", "StairPanel/Enter"}},
+             Wait(1.5),
+             png("back-on-floor-1")});
     }
-    add({{{"click", "GamePanel/RPanel/Setting/Image"}}, {{"frames", 20}}, png("settings"), {{"click", "SettingPanel/ReMain"}},
-         Wait(1.5), png("back-to-menu")});
+    add({{{"click", "GamePanel/RPanel/Setting/Image"}},
+         {{"frames", 20}},
+         png("settings"),
+         {{"click", "SettingPanel/ReMain"}},
+         Wait(1.5),
+         png("back-to-menu")});
     return steps;
 }
