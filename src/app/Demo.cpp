@@ -47,7 +47,7 @@ json DemoSteps(const std::string& outDir, bool withFloorWatch) {
          {{"frames", 10}}, png("shop-no-coins"), {{"click", "ShopPanel/Close"}}, Wait(0.3)});
     if (withFloorWatch) {
         // The floor watch opens the stairs panel on the current floor; floor 1 is chosen and entered.
-        add({{{"click", "GamePanel/RPanel/StairWatch/Image"}}, {{"frames", 20}}, png("stairs-panel"),
+        add({{{"click", "GamePanel/LPanel/Tools/Stair/Bg"}}, {{"frames", 20}}, png("stairs-panel"),
              {{"click", "StairPanel/Choose/Stair/Viewport/Content/#1/Bg"}}, {{"frames", 20}}, png("stairs-preview"),
              {{"click", "StairPanel/Enter"}}, Wait(1.5), png("back-on-floor-1")});
     }

@@ -13,6 +13,9 @@
 #include "hero/CheckManager.h"
 #include "items/FireBigBullet.h"
 #include "items/FireBulletItem.h"
+#include "items/CreateBombGreen.h"
+#include "items/CreateTransferGreen.h"
+#include "items/ItemButton.h"
 #include "npcs/SayPanel.h"
 #include "platform/Audio.h"
 #include "platform/JsonFields.h"
@@ -20,6 +23,7 @@
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "save/SaveManager.h"
+#include "ui/GamePanel.h"
 #include "ui/MapCursor.h"
 
 using nlohmann::ordered_json;
@@ -148,6 +152,38 @@ ordered_json Shots() {
     return out;
 }
 
+const char* ToolName(UIItemType t) {
+    static const char* const kNames[] = {"None",     "Transfer",   "Stair", "Bomb",       "Fly",         "MaxSpeed",
+                                         "DoubleCoin", "Monster", "YZXZ", "MagicSword", "MagicShield", "Bollte"};
+    size_t i = static_cast<size_t>(t);
+    return i < std::size(kNames) ? kNames[i] : "None";
+}
+
+// What the tool bar's buttons show, by kind name; null without a HUD.
+ordered_json Tools() {
+    GamePanel* hud = PanelManager::Get<GamePanel>();
+    if (!hud || !hud->item) return nullptr;
+    std::vector<ItemButton*> buttons;
+    hud->item->GetComponentsInChildren<ItemButton>(buttons, true);
+    ordered_json out = ordered_json::object();
+    for (ItemButton* b : buttons) out[ToolName(b->type)] = b->Count();
+    return out;
+}
+
+// The cells of the shown markers of every shown marker set of one kind.
+template <class Set>
+ordered_json MarkerCells(World& world) {
+    ordered_json out = ordered_json::array();
+    for (size_t r = 0; r < world.RootCount(); ++r) {
+        std::vector<Set*> sets;
+        world.Root(r)->GetComponentsInChildren<Set>(sets, false);
+        for (Set* s : sets)
+            for (const WeakRef<GameObject>& m : s->list)
+                if (GameObject* o = m.get(); o && o->activeInHierarchy()) out.push_back(CellOf(o));
+    }
+    return out;
+}
+
 }  // namespace
 
 ordered_json DumpState(World& world) {
@@ -189,6 +225,8 @@ ordered_json DumpState(World& world) {
     if (MapCursor* mc = world.FindObjectOfType<MapCursor>())
         if (auto cell = mc->Shown()) cursor = {(*cell)[0], (*cell)[1]};
     d["cursor"] = cursor;
+    d["tools"] = Tools();
+    d["markers"] = {{"bomb", MarkerCells<CreateBombGreen>(world)}, {"transfer", MarkerCells<CreateTransferGreen>(world)}};
     d["dataNum"] = SaveManager::Instance()->dataNum;
     d["data"] = ToJson(gm->data);
     d["gameData"] = ToJson(gm->gameData);
