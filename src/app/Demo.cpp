@@ -1,6 +1,6 @@
 // The demo tour: the menu and the save slots, a new game's greeting, a walk on floor 1 with its
 // path markers, a key and a door, the companion joining, the climb to floor 2, the stairs panel
-// with its preview and a trip back down, the settings, and back to the menu.
+// with its preview and a trip back down, the attribute shop, the settings, and back to the menu.
 #include "app/Demo.h"
 
 using nlohmann::json;
@@ -41,6 +41,10 @@ json DemoSteps(const std::string& outDir, bool withFloorWatch) {
     add({Wait(0.5), Tap(1, 4), Wait(1.3), Tap(8, 7), Wait(3.1), png("companion-follows"), Tap(6, 6), Wait(1.3), Tap(8, 5),
          Wait(1.1), Tap(6, 4), Wait(1.1), Tap(4, 7), Wait(2.9), Tap(3, 6), Wait(1.1), Tap(3, 5), Wait(0.7), Tap(10, 1),
          Wait(4.7), Tap(10, 6), Wait(5.4), png("floor-2"), Continue(), Wait(0.7)});
+    // No shipped floor has a shop keeper yet: the shop is opened as its keeper would open it; with
+    // no coins on this route its choices show greyed, and one tap shows the refusal.
+    add({{{"open", "ShopPanel"}, {"args", {1}}}, {{"frames", 20}}, png("shop"), {{"click", "ShopPanel/Content/Damage"}},
+         {{"frames", 10}}, png("shop-no-coins"), {{"click", "ShopPanel/Close"}}, Wait(0.3)});
     if (withFloorWatch) {
         // The floor watch opens the stairs panel on the current floor; floor 1 is chosen and entered.
         add({{{"click", "GamePanel/RPanel/StairWatch/Image"}}, {{"frames", 20}}, png("stairs-panel"),

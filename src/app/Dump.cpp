@@ -5,12 +5,15 @@
 
 #include "combat/BaseEnemy.h"
 #include "core/PanelManager.h"
+#include "core/PoolManager.h"
 #include "core/TipManager.h"
 #include "floors/AStar.h"
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
 #include "hero/CheckEnemy.h"
 #include "hero/CheckManager.h"
+#include "items/FireBigBullet.h"
+#include "items/FireBulletItem.h"
 #include "npcs/SayPanel.h"
 #include "platform/Audio.h"
 #include "platform/JsonFields.h"
@@ -91,10 +94,14 @@ ordered_json CellOf(const GameObject* o) {
 // Every object of the floor's groups with the cells its markers cover.
 ordered_json Objects(SceneDataSetting& s) {
     ordered_json out = ordered_json::array();
-    const std::pair<const char*, const ObjectRef*> groups[] = {
-        {"doorParent", &s.doorParent}, {"keyDoorParent", &s.keyDoorParent}, {"itemParent", &s.itemParent},
-        {"stairParent", &s.stairParent}, {"enemyParent", &s.enemyParent}, {"npcParent", &s.npcParent},
-        {"speStopItemParent", &s.speStopItemParent}, {"speItemParent", &s.speItemParent}};
+    const std::pair<const char*, const ObjectRef*> groups[] = {{"doorParent", &s.doorParent},
+                                                               {"keyDoorParent", &s.keyDoorParent},
+                                                               {"itemParent", &s.itemParent},
+                                                               {"stairParent", &s.stairParent},
+                                                               {"enemyParent", &s.enemyParent},
+                                                               {"npcParent", &s.npcParent},
+                                                               {"speStopItemParent", &s.speStopItemParent},
+                                                               {"speItemParent", &s.speItemParent}};
     for (auto [name, ref] : groups) {
         GameObject* g = ref->get();
         if (!g) continue;
@@ -103,8 +110,12 @@ ordered_json Objects(SceneDataSetting& s) {
             ordered_json cells = ordered_json::array();
             if (GameObject* pos = o->Find("Pos"))
                 for (size_t k = 0; k < pos->ChildCount(); ++k) cells.push_back(CellOf(pos->Child(k)));
-            out.push_back({{"group", name}, {"index", i}, {"name", o->name}, {"template", o->templatePath},
-                           {"cells", std::move(cells)}, {"active", o->activeSelf()}});
+            out.push_back({{"group", name},
+                           {"index", i},
+                           {"name", o->name},
+                           {"template", o->templatePath},
+                           {"cells", std::move(cells)},
+                           {"active", o->activeSelf()}});
         }
     }
     return out;
@@ -154,6 +165,27 @@ ordered_json Enemies(SceneDataSetting& s) {
     return out;
 }
 
+// The flying shots of the hazards (pooled fire bullets and fireballs) that are shown.
+ordered_json Shots() {
+    ordered_json out = ordered_json::array();
+    if (!PoolManager::Exists()) return out;
+    for (auto& [name, pool] : PoolManager::Instance()->pools)
+        for (const WeakRef<GameObject>& w : pool.list) {
+            GameObject* o = w.get();
+            if (!o || !o->activeInHierarchy()) continue;
+            const char* kind = o->GetComponent<FireBulletItem>()  ? "FireBullet"
+                               : o->GetComponent<FireBigBullet>() ? "BigFireball"
+                                                                  : nullptr;
+            if (!kind) continue;
+            Vec3 p = o->Position();
+            out.push_back({{"kind", kind},
+                           {"x", std::round(double(p.x) * 1000.0) / 1000.0},
+                           {"y", std::round(double(p.y) * 1000.0) / 1000.0},
+                           {"rotation", std::round(double(o->WorldRotation()) * 100.0) / 100.0}});
+        }
+    return out;
+}
+
 }  // namespace
 
 ordered_json DumpState(World& world) {
@@ -187,6 +219,7 @@ ordered_json DumpState(World& world) {
     SceneManager* sm = setting && SceneManager::Exists() ? SceneManager::Instance() : nullptr;
     d["stairs"] = sm ? ordered_json{{"up", StairCell(sm->upDoor)}, {"down", StairCell(sm->downDoor)}} : ordered_json(nullptr);
     d["enemies"] = setting ? Enemies(*setting) : ordered_json::array();
+    d["shots"] = Shots();
     d["room"] = setting ? ToJson(setting->data) : ordered_json(nullptr);
     d["canSceneClick"] = gm->canSceneClick;
     d["sceneClickNum"] = gm->sceneClickNum;

@@ -42,8 +42,8 @@ struct Tileset {
 Tileset LoadTileset(const json& ref, const fs::path& mapFile) {
     Tileset ts;
     std::string file = mapFile.string();
-    if (!ref.is_object() || !ref.contains("firstgid") || !ref["firstgid"].is_number_integer() ||
-        ref["firstgid"].get<int64_t>() < 1 || ref["firstgid"].get<int64_t>() > 0x1FFFFFFF)
+    if (!ref.is_object() || !ref.contains("firstgid") || !ref["firstgid"].is_number_integer() || ref["firstgid"].get<int64_t>() < 1 ||
+        ref["firstgid"].get<int64_t>() > 0x1FFFFFFF)
         throw ContentError(file, "tilesets: each entry needs a firstgid from 1 to 536870911");
     ts.firstgid = ref["firstgid"].get<int>();
     json set = ref;
@@ -98,7 +98,8 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
     json props = PropertiesOf(map, file, "map ");
     if (!props.contains("mapW")) props["mapW"] = width;
     if (!props.contains("mapH")) props["mapH"] = height;
-    if (props.contains("template") && !props["template"].is_string()) throw ContentError(file, "map properties: template: expected a string");
+    if (props.contains("template") && !props["template"].is_string())
+        throw ContentError(file, "map properties: template: expected a string");
     std::string base = props.value("template", std::string("Templates/Floor"));
     props.erase("template");
     int roomId = props.contains("roomId") && props["roomId"].is_number_integer() ? props["roomId"].get<int>() : 0;
@@ -107,7 +108,8 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
     for (size_t li = 0; li < map["layers"].size(); ++li) {
         const json& layer = map["layers"][li];
         std::string where = "layers[" + std::to_string(li) + "]: ";
-        if (!layer.is_object() || !layer.contains("type") || !layer["type"].is_string() || !layer.contains("name") || !layer["name"].is_string())
+        if (!layer.is_object() || !layer.contains("type") || !layer["type"].is_string() || !layer.contains("name") ||
+            !layer["name"].is_string())
             throw ContentError(file, where + "each layer needs a type and a name");
         std::string type = layer["type"], name = layer["name"];
         if (layer.contains("visible") && !layer["visible"].is_boolean())
@@ -121,7 +123,8 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
             std::string cells;
             for (size_t i = 0; i < layer["data"].size(); ++i) {
                 const json& g = layer["data"][i];
-                if (!g.is_number_unsigned() && !g.is_number_integer()) throw ContentError(file, where + name + ": data must be tile numbers");
+                if (!g.is_number_unsigned() && !g.is_number_integer())
+                    throw ContentError(file, where + name + ": data must be tile numbers");
                 int gid = static_cast<int>(g.get<int64_t>() & 0x1FFFFFFF);  // flip flags are not used
                 int cell = 0;
                 if (gid != 0) {
@@ -136,8 +139,12 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
             }
             children.push_back({{"name", name},
                                 {"active", true},
-                                {"components", json::array({{{"type", "TileLayer"}, {"width", width}, {"height", height},
-                                                             {"pictures", palette}, {"cells", cells}, {"hidden", !visible}}})}});
+                                {"components", json::array({{{"type", "TileLayer"},
+                                                             {"width", width},
+                                                             {"height", height},
+                                                             {"pictures", palette},
+                                                             {"cells", cells},
+                                                             {"hidden", !visible}}})}});
         } else if (type == "objectgroup") {
             json group = {{"name", name}, {"children", json::array()}};
             if (layer.contains("objects") && !layer["objects"].is_array())
@@ -147,7 +154,7 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
                 const json& o = objects[oi];
                 std::string ow = where + name + ".objects[" + std::to_string(oi) + "]: ";
                 if (!o.is_object() || !o.contains("x") || !o.contains("y")) throw ContentError(file, ow + "needs x and y");
-                for (const char* k : {"x", "y", "width", "height"})
+                for (const char* k : {"x", "y", "width", "height", "rotation"})
                     if (o.contains(k) && (!o[k].is_number() || std::fabs(o[k].get<double>()) > 1e7))
                         throw ContentError(file, ow + k + ": expected a number");
                 for (const char* k : {"class", "type", "name"})
@@ -156,12 +163,19 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
                 if (cls.empty()) throw ContentError(file, ow + "needs a class naming its template");
                 float ow_ = o.value("width", tw), oh = o.value("height", th);
                 float px = o["x"].get<float>(), py = o["y"].get<float>();
-                if (o.contains("gid")) py -= oh;  // tile objects are anchored at their bottom
-                int cx = static_cast<int>(std::floor((px + ow_ * 0.5f) / tw));
-                int row = static_cast<int>(std::floor((py + oh * 0.5f) / th));
+                // Tiled turns an object clockwise on screen about its anchor (the top-left corner,
+                // the bottom-left one for tile objects); its centre is where it stands.
+                float turn = o.value("rotation", 0.0f);
+                float ax = ow_ * 0.5f, ay = o.contains("gid") ? -oh * 0.5f : oh * 0.5f;
+                float rad = turn * 0.017453292f, cs = std::cos(rad), sn = std::sin(rad);
+                float mx = px + ax * cs - ay * sn, my = py + ax * sn + ay * cs;
+                int cx = static_cast<int>(std::floor(mx / tw));
+                int row = static_cast<int>(std::floor(my / th));
                 int cy = height - 1 - row;
                 std::string objName = o.value("name", std::string());
                 json node = {{"template", "Templates/" + cls}, {"pos", {cx, cy, 0}}};
+                // Clockwise on a y-down screen is counter-clockwise negated in the y-up world.
+                if (turn != 0) node["rotation"] = -turn;
                 if (!objName.empty()) node["name"] = objName;
                 json fields = PropertiesOf(o, file, ow);
                 if (!fields.empty()) node["fields"] = fields;
@@ -173,8 +187,8 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
         }
     }
     // The floor's object groups are named after the layers; the state keeper finds them by name.
-    static const char* kGroups[] = {"doorParent", "keyDoorParent", "itemParent", "stairParent",
-                                    "enemyParent", "npcParent", "speStopItemParent", "speItemParent"};
+    static const char* kGroups[] = {"doorParent",  "keyDoorParent", "itemParent",        "stairParent",
+                                    "enemyParent", "npcParent",     "speStopItemParent", "speItemParent"};
     for (const char* g : kGroups) {
         bool present = false;
         for (const json& c : children) present = present || c.value("name", std::string()) == g;

@@ -1,0 +1,63 @@
+// Speed of opening the attribute shop on floor 1: from the open request to the end of its first
+// drawn frame (logic frame plus offscreen software drawing), then closed outside the timing.
+// "Warm" opens the same labels each time; "NewLabels" changes the counter every time, so every
+// price text is a texture the renderer has not made yet.
+// Run: build/release/tower_bench --benchmark_filter=ShopOpen
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/Game.h"
+#include "core/PanelManager.h"
+#include "flow/GameManager.h"
+#include "npcs/ShopPanel.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void BM_ShopOpen(benchmark::State& state, bool newLabels) {
+    fs::path dir = fs::temp_directory_path() / ("tower-shop-bench-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    Options options;
+    options.dataDir = dir.string();
+    Log::SetEcho(false);
+    auto game = std::make_unique<Game>(options);
+    std::string error;
+    Renderer::Options ro;
+    std::unique_ptr<Renderer> r = game->Start(error) ? Renderer::Create(ro, error) : nullptr;
+    if (!r) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) game->world().Frame(Game::kFrameTime);
+    };
+    frames(2);
+    GameManager* gm = GameManager::Instance();
+    gm->data.isNew = false;
+    gm->data.isFirstOpenDoor = false;
+    gm->StartEnterGame();
+    frames(120);
+    gm->data.coin = 1000000;
+    r->Draw(game->world());
+    for (auto _ : state) {
+        if (newLabels) ++gm->data.shop2Buy;
+        PanelManager::Open<ShopPanel>({2});
+        frames(1);
+        r->Draw(game->world());
+        state.PauseTiming();
+        PanelManager::Close<ShopPanel>();
+        frames(1);
+        state.ResumeTiming();
+    }
+    r.reset();
+    game.reset();
+    fs::remove_all(dir);
+}
+BENCHMARK_CAPTURE(BM_ShopOpen, Warm, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShopOpen, NewLabels, true)->Unit(benchmark::kMillisecond);
+
+}  // namespace
