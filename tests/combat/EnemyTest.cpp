@@ -5,10 +5,10 @@
 
 #include <fstream>
 
+#include "BuildPaths.h"
 #include "combat/BaseEnemy.h"
 #include "combat/BattleManager.h"
 #include "core/PoolManager.h"
-#include "BuildPaths.h"
 #include "floors/FloorFixture.h"
 #include "hero/BattleSeam.h"
 #include "items/CollPlayer.h"
