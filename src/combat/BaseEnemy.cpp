@@ -107,7 +107,7 @@ int BaseEnemy::Danger() const {
     ForecastEnemy e = EnemySide();
     Forecast f;
     f.attackPlayerNum = d.attackPlayerNum;
-    if (!ForecastAllowsBattle(f, h.hp, HeroBlow(h, e), EnemyBlow(h, e))) return 2;
+    if (!ForecastAllowsBattle(f, h.hp, HeroBlow(h, e), EnemyBlow(h, e), e.isBomb)) return 2;
     return d.attackPlayerNum == "0" ? 0 : 1;
 }
 

@@ -154,6 +154,12 @@ TEST(DamageForecastTest, WhichFightsMayStart) {
     ForecastEnemy stalemate = Enemy(50, 5, 5), harmless = Enemy(50, 5, 4);
     EXPECT_FALSE(ForecastAllowsBattle(CalculateForecast(h, stalemate), h.hp, HeroBlow(h, stalemate), EnemyBlow(h, stalemate)));
     EXPECT_TRUE(ForecastAllowsBattle(CalculateForecast(h, harmless), h.hp, HeroBlow(h, harmless), EnemyBlow(h, harmless)));
+    // A self-destructing enemy ends the fight with its first blow, even a blow of 0.
+    ForecastEnemy dud = stalemate;
+    dud.isBomb = true;
+    Forecast f = CalculateForecast(h, dud);
+    EXPECT_EQ(f.attackPlayerNum, "10") << "0 + floor(0.1 x 100)";
+    EXPECT_TRUE(ForecastAllowsBattle(f, h.hp, HeroBlow(h, dud), EnemyBlow(h, dud), dud.isBomb));
 }
 
 }  // namespace
