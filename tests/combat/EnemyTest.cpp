@@ -280,3 +280,20 @@ TEST_F(EnemyTest, OnlyTheBombCooldownKeepsAnEnemyAwake) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BattleBlowTest, OneBlowIsAttackLessArmourNeverBelowZero) {
+    struct C {
+        int32_t damage, armor, want;
+    } cases[] = {{20, 5, 15},
+                 {5, 5, 0},
+                 {5, 20, 0},
+                 {0, 0, 0},
+                 {-3, 0, 0},
+                 {2147483647, -1, 0},  // wraps to the most negative value: no blow
+                 {2147483647, 0, 2147483647}};
+    for (const C& c : cases) EXPECT_EQ(BattleManager::CalculateDamage(c.damage, c.armor), c.want) << c.damage << " - " << c.armor;
+}
+
+}  // namespace
