@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "combat/BaseEnemy.h"
 #include "core/PanelManager.h"
 #include "core/PoolManager.h"
 #include "core/TipManager.h"
@@ -131,6 +132,43 @@ ordered_json StairCell(const ObjectRef& door) {
     return pos && pos->ChildCount() > 0 ? CellOf(pos->Child(0)) : CellOf(d);
 }
 
+// The enemies of the floor, living and dead, in child order, with their forecast as it stands.
+ordered_json Enemies(SceneDataSetting& s) {
+    ordered_json out = ordered_json::array();
+    GameObject* g = s.enemyParent.get();
+    if (!g) return out;
+    for (size_t i = 0; i < g->ChildCount(); ++i) {
+        BaseEnemy* e = g->Child(i)->GetComponent<BaseEnemy>();
+        if (!e) continue;
+        const EnemyData& d = e->Data();
+        Forecast f;
+        f.attackPlayerNum = d.attackPlayerNum;
+        f.damageNum = d.damageNum;
+        out.push_back({{"index", i},
+                       {"name", d.myName},
+                       {"cell", CellOf(e->gameObject())},
+                       {"currHp", d.currHp},
+                       {"maxHp", d.maxHp},
+                       {"attack", d.attack},
+                       {"armor", d.armor},
+                       {"dropCoin", d.dropCoin},
+                       {"isNoArmor", e->isNoArmor},
+                       {"isForAttack", e->isForAttack},
+                       {"isBomb", e->isBomb},
+                       {"bombHp", std::round(double(e->bombHp) * 1000.0) / 1000.0},
+                       {"isDie", d.isDie},
+                       {"forecast",
+                        {{"attackPlayerNum", d.attackPlayerNum},
+                         {"attackPlayerBombOriNum", d.attackPlayerBombOriNum},
+                         {"damageNum", d.damageNum},
+                         {"towDamageNum", d.towDamageNum},
+                         {"towDamage", d.towDamage},
+                         {"attackMyNum", d.attackMyNum},
+                         {"critical", CriticalText(f)}}}});
+    }
+    return out;
+}
+
 // The flying shots of the hazards (pooled fire bullets and fireballs) that are shown.
 ordered_json Shots() {
     ordered_json out = ordered_json::array();
@@ -216,6 +254,7 @@ ordered_json DumpState(World& world) {
     d["objects"] = setting ? Objects(*setting) : ordered_json::array();
     SceneManager* sm = setting && SceneManager::Exists() ? SceneManager::Instance() : nullptr;
     d["stairs"] = sm ? ordered_json{{"up", StairCell(sm->upDoor)}, {"down", StairCell(sm->downDoor)}} : ordered_json(nullptr);
+    d["enemies"] = setting ? Enemies(*setting) : ordered_json::array();
     d["shots"] = Shots();
     d["room"] = setting ? ToJson(setting->data) : ordered_json(nullptr);
     d["canSceneClick"] = gm->canSceneClick;

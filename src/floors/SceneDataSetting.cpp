@@ -103,7 +103,8 @@ Routine SceneDataSetting::SetInit() {
 void SceneDataSetting::Load() {
     BoundedRoom room;
     room.enemyBound = ChildrenOf(enemyParent);
-    if (auto d = SaveManager::Instance()->Load<BoundedRoom>(FileName())) {
+    // Read into `room`, so the reader knows the floor's enemy count.
+    if (auto d = SaveManager::Instance()->LoadInto(FileName(), std::move(room))) {
         data = std::move(d->data);
         std::string file = FileName();
         if (d->enemySeen > data.enemyData.size())

@@ -37,10 +37,11 @@ public:
     // missing; nothing and a "读取失败；" line when the file cannot be read or holds no JSON
     // object. An object with members of the wrong kind still gives a record, those fields at
     // their constructor values, and one "读取失败；" line naming them. T::AfterLoad(), when T
-    // has it, runs on every record returned.
+    // has it, runs on every record returned. `start` is the record the file is read into (a
+    // reader that needs settings of its own before reading takes them from it).
     template <class T>
     std::optional<T> Load(const std::string& path, const std::string& pathName,
-                          const std::string& fileName) const;
+                          const std::string& fileName, T start = T()) const;
 
     bool CheckFile(const std::string& path, const std::string& pathName) const;
     bool CheckDirector(const std::string& path, const std::string& pathName) const;
@@ -112,11 +113,11 @@ void FileHandler::Save(T& data, const std::string& path, const std::string& path
 
 template <class T>
 std::optional<T> FileHandler::Load(const std::string& path, const std::string& pathName,
-                                   const std::string& fileName) const {
+                                   const std::string& fileName, T start) const {
     std::string where;
     std::optional<nlohmann::json> obj = ReadObject(path, pathName, fileName, where);
     if (!obj) return std::nullopt;
-    T rec;
+    T rec = std::move(start);
     const std::vector<std::string> problems = FromJson(*obj, rec);
     if (!problems.empty()) ReportProblems(T::ClassName, where, problems);
     if constexpr (requires { rec.AfterLoad(); }) rec.AfterLoad();

@@ -38,6 +38,11 @@ public:
     std::optional<T> Load(const std::string& fileName) {
         return fileHandler->Load<T>(path, SlotName(), fileName);
     }
+    // Read into `start` rather than a default record.
+    template <class T>
+    std::optional<T> LoadInto(const std::string& fileName, T start) {
+        return fileHandler->Load<T>(path, SlotName(), fileName, std::move(start));
+    }
     template <class T>
     std::optional<T> Load(const std::string& dataName, const std::string& fileName) {
         return fileHandler->Load<T>(path, dataName, fileName);

@@ -1,0 +1,299 @@
+// The monster behaviour and the battle service inside the real scene, on a test floor: the
+// overlay, damage and death, coin drops, the explosion's damage, the after-battle lines, and the
+// battle's rounds, skip mode and refusals.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "BuildPaths.h"
+#include "combat/BaseEnemy.h"
+#include "combat/BattleManager.h"
+#include "core/PoolManager.h"
+#include "floors/FloorFixture.h"
+#include "hero/BattleSeam.h"
+#include "items/CollPlayer.h"
+#include "npcs/SayPanel.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+
+namespace {
+
+using nlohmann::json;
+using testkit::TestMap;
+
+class EnemyTest : public testkit::FloorTest {
+protected:
+    // One slime at (2, 1), the hero beside it at (1, 1) with 100 HP, attack 10, armour 10.
+    void Enter(const json& props = json::array()) {
+        TestMap m;
+        m.w = 5;
+        m.objects = {{"stairParent", "DownStair", "DownStair", 0, 0},
+                     {"stairParent", "UpStair", "UpStair", 4, 0},
+                     {"enemyParent", "GreenSlime", "GreenSlime", 2, 1, props}};
+        WriteMap(m);
+        WriteContent("Templates/TestCoin", json{{"name", "TestCoin"}});
+        StartQuiet();
+        EnterFloor(1);
+        hero()->hp = 100;
+        hero()->attack = 10;
+        hero()->armor = 10;
+        HeroTo(1, 1);
+        Enemy()->UpdateData();
+    }
+    BaseEnemy* Enemy() {
+        GameObject* o = Object("enemyParent/GreenSlime");
+        return o ? o->GetComponent<BaseEnemy>() : nullptr;
+    }
+    std::string Overlay(const char* path) {
+        GameObject* o = Enemy()->info.get()->Find(path);
+        Text* t = o ? o->GetComponent<Text>() : nullptr;
+        return t ? t->text : "<none>";
+    }
+    Color OverlayColor(const char* path) { return Enemy()->info.get()->Find(path)->GetComponent<Text>()->color; }
+    // Active instances of a pooled template.
+    size_t Shown(const std::string& name) {
+        auto& pools = PoolManager::Instance()->pools;
+        auto it = pools.find(name);
+        size_t n = 0;
+        if (it != pools.end())
+            for (auto& w : it->second.list)
+                if (w && w->activeSelf()) ++n;
+        return n;
+    }
+    std::string Dialog() {
+        SayPanel* say = PanelManager::Get<SayPanel>();
+        GameObject* name = say && say->item ? say->item->Find("Bg/Name") : nullptr;
+        return name ? name->GetComponent<Text>()->text : "";
+    }
+};
+
+TEST_F(EnemyTest, TheOverlayShowsTheForecastAndTheHitPoints) {
+    Enter();
+    BaseEnemy* e = Enemy();
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->info.get()->activeSelf()) << "hidden until switched on";
+    EXPECT_EQ(Overlay("AttackHp/Num"), "32");
+    EXPECT_EQ(Overlay("DamageNum/Num"), "14");
+    EXPECT_EQ(Overlay("Damage/Num"), "18");
+    EXPECT_EQ(Overlay("Armor/Num"), "1");
+    EXPECT_EQ(Overlay("Coin/Num"), "1");
+    EXPECT_EQ(Overlay("Name"), "绿史莱姆");
+    EXPECT_EQ(Overlay("HpBg/Num"), "35");
+    Color affordable = OverlayColor("AttackHp/Num");
+    EXPECT_GT(affordable.g, 0.5f);
+    EXPECT_LT(affordable.b, 0.5f) << "yellow";
+
+    e->OpenData();
+    EXPECT_TRUE(e->info.get()->activeSelf());
+    InFrame([&] { e->ChangeHp(-14); });
+    EXPECT_EQ(e->Data().currHp, 21);
+    EXPECT_EQ(Overlay("HpBg/Num"), "21");
+    GameObject* fill = e->info.get()->Find("HpBg/Fill");
+    EXPECT_FLOAT_EQ(fill->localScale.x, 21.0f / 35.0f);
+    EXPECT_LT(fill->localPosition.x, 0) << "the bar shrinks towards its left end";
+    EXPECT_EQ(Overlay("AttackHp/Num"), "24") << "refreshed after the hit: 3 blows left to fell it";
+    e->CloseData();
+    EXPECT_FALSE(e->info.get()->activeSelf());
+
+    // A stronger hero: harmless (white, "无伤"); a hopeless one: red.
+    hero()->armor = 30;
+    e->UpdateData();
+    EXPECT_EQ(Overlay("AttackHp/Num"), "0");
+    EXPECT_EQ(Overlay("DamageNum/Num"), "无伤");
+    Color white = OverlayColor("AttackHp/Num");
+    EXPECT_FLOAT_EQ(white.b, 1);
+    hero()->armor = 10;
+    hero()->hp = 16;
+    e->UpdateData();
+    Color red = OverlayColor("AttackHp/Num");
+    EXPECT_GT(red.r, 0.9f);
+    EXPECT_LT(red.g, 0.5f);
+}
+
+TEST_F(EnemyTest, DeathFreesTheCellHidesTheEnemySavesAndDropsCoins) {
+    Enter(json::array({json{{"name", "data.dropCoin"}, {"value", 3}}, json{{"name", "isMagic"}, {"value", true}}}));
+    gm()->dropCoin.asset = Resources::Instance().LoadTemplate("Templates/TestCoin");
+    gm()->data.hasYZXZ = true;
+    BaseEnemy* e = Enemy();
+    EXPECT_EQ(TypeAt(2, 1), AStarType::Enemy);
+    InFrame([&] { e->ChangeHp(-100); });
+    EXPECT_TRUE(e->Data().isDie);
+    EXPECT_FALSE(e->gameObject()->activeSelf());
+    EXPECT_EQ(TypeAt(2, 1), AStarType::Run);
+    EXPECT_EQ(Shown("TestCoin"), 4u) << "3 coins and one for the medal";
+    EXPECT_GE(Shown("DieEff"), 1u);
+    json room = ReadData("Data1/Room1");
+    ASSERT_TRUE(room["enemyData"].is_array());
+    EXPECT_EQ(room["enemyData"][0]["isDie"], true);
+    EXPECT_TRUE(HasData("Data1/MainData"));
+
+    // Dead: nothing changes, no number is shown.
+    size_t numbers = Shown("DamageNum");
+    int32_t hp = e->Data().currHp;
+    InFrame([&] { e->ChangeHp(-5); });
+    EXPECT_EQ(e->Data().currHp, hp);
+    EXPECT_EQ(Shown("DamageNum"), numbers);
+}
+
+TEST_F(EnemyTest, ASelfDestructingEnemyExplodesForItsShareOfTheHerosHitPoints) {
+    Enter(json::array({json{{"name", "isBomb"}, {"value", true}}, json{{"name", "bombHp"}, {"value", 0.25}}}));
+    BaseEnemy* e = Enemy();
+    hero()->hp = 90;
+    InFrame([&] { e->ChangeHp(-100); });
+    GameObject* blast = nullptr;
+    for (auto& w : PoolManager::Instance()->pools["EnemyBombEff"].list)
+        if (w && w->activeSelf()) blast = w.get();
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->Position(), e->gameObject()->Position());
+    EXPECT_EQ(blast->GetComponent<CollPlayer>()->damage, -22) << "floor(0.25 x 90)";
+    Step(2);  // the blast's trigger touches the hero beside the enemy
+    EXPECT_EQ(hero()->hp, 90 - 22);
+    Step(2);
+    EXPECT_EQ(hero()->hp, 90 - 22) << "once per blast";
+}
+
+TEST_F(EnemyTest, TheDemonKingSpeaksOnceThenTheFirstKillHintOnce) {
+    Enter(json::array({json{{"name", "isOneMK"}, {"value", true}}}));
+    BaseEnemy* e = Enemy();
+    InFrame([&] { e->DieSay(); });
+    StepSeconds(0.1f);
+    EXPECT_EQ(Dialog(), "一层魔王");
+    EXPECT_FALSE(e->isOneMK);
+    EXPECT_TRUE(gm()->data.isFirstKillEnemy) << "the demon king's duel is not the first kill";
+    PanelManager::Close("SayPanel");
+    StepSeconds(0.5f);
+    InFrame([&] { e->DieSay(); });
+    StepSeconds(0.1f);
+    EXPECT_EQ(Dialog(), "龙宝");
+    EXPECT_FALSE(gm()->data.isFirstKillEnemy);
+    PanelManager::Close("SayPanel");
+    StepSeconds(0.5f);
+    InFrame([&] { e->DieSay(); });
+    StepSeconds(0.1f);
+    EXPECT_EQ(PanelManager::Get<SayPanel>(), nullptr);
+}
+
+TEST_F(EnemyTest, ABattleAlternatesBlowsEveryPointSixSeconds) {
+    Enter();
+    gm()->data.isFirstKillEnemy = false;
+    BaseEnemy* e = Enemy();
+    InFrame([&] { BattleSeam::StartBattle(e->gameObject()); });
+    EXPECT_TRUE(gm()->isBattle);
+    EXPECT_TRUE(BattleManager::Instance()->Running());
+    EXPECT_EQ(hero()->hp, 92) << "the enemy strikes first";
+    EXPECT_EQ(e->Data().currHp, 35);
+    InFrame([&] { BattleSeam::StartBattle(e->gameObject()); });
+    EXPECT_EQ(hero()->hp, 92) << "a second start while one runs is ignored";
+    StepSeconds(0.6f);
+    EXPECT_EQ(e->Data().currHp, 26);
+    // 8 blows: the last, the hero's 4th, lands at 4.2 s; the battle ends 0.6 s later.
+    StepSeconds(3.6f);
+    EXPECT_TRUE(e->Data().isDie);
+    EXPECT_EQ(hero()->hp, 68);
+    EXPECT_TRUE(gm()->isBattle);
+    StepSeconds(0.62f);
+    EXPECT_FALSE(gm()->isBattle);
+    EXPECT_FALSE(BattleManager::Instance()->Running());
+}
+
+TEST_F(EnemyTest, TheMedalStrikesFirstAndTheSkipSettingEndsAtOnce) {
+    Enter();
+    gm()->data.isFirstKillEnemy = false;
+    gm()->data.hasYZXZ = true;
+    gm()->gameData.isJumpDamageNum = true;
+    BaseEnemy* e = Enemy();
+    e->UpdateData();
+    EXPECT_EQ(e->Data().attackPlayerNum, "24");
+    InFrame([&] { BattleSeam::StartBattle(e->gameObject()); });
+    EXPECT_EQ(hero()->hp, 76);
+    EXPECT_TRUE(e->Data().isDie);
+    EXPECT_TRUE(gm()->isBattle);
+    StepSeconds(0.17f);
+    EXPECT_FALSE(gm()->isBattle);
+}
+
+TEST_F(EnemyTest, RefusedFightsChangeNothing) {
+    struct Case {
+        const char* what;
+        int32_t hp, attack, armor;
+    } cases[] = {
+        {"the total equals his hit points", 32, 10, 10},  // a = 8: 4 blows cost 32
+        {"he cannot hurt it", 100, 1, 10},
+        {"neither can hurt the other", 100, 1, 30},
+    };
+    Enter();
+    BaseEnemy* e = Enemy();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hero()->hp = c.hp;
+        hero()->attack = c.attack;
+        hero()->armor = c.armor;
+        e->UpdateData();
+        InFrame([&] { BattleSeam::StartBattle(e->gameObject()); });
+        EXPECT_FALSE(gm()->isBattle);
+        EXPECT_EQ(hero()->hp, c.hp);
+        EXPECT_EQ(e->Data().currHp, 35);
+        EXPECT_EQ(LastNotice(), "危险敌人，<color=red>无法攻击</color>");
+    }
+}
+
+TEST_F(EnemyTest, AnObjectWithoutAnEnemyIsLoggedNotFought) {
+    Enter();
+    Log::TakeCaptured();
+    GameObject* stair = Object("stairParent/UpStair");
+    InFrame([&] { BattleSeam::StartBattle(stair); });
+    EXPECT_FALSE(gm()->isBattle);
+    EXPECT_TRUE(testkit::Contains(Log::TakeCaptured(), "战斗对象没有敌人：UpStair"));
+}
+
+TEST_F(EnemyTest, ReducedEffectsDropTheLightTheMaterialAndTheHitSparks) {
+    // A lit kind: the slime with a light child and a flash material of its own.
+    json lit = json::parse(std::ifstream(std::string(TOWER_CONTENT_DIR) + "/Templates/GreenSlime.json"), nullptr, false);
+    ASSERT_TRUE(lit.is_object());
+    lit["children"].push_back({{"name", "Light 2D"}});
+    lit["children"][0]["components"][0]["material"] = "Material/HurtMat";
+    WriteContent("Templates/GreenSlime", lit);
+    Resources::Instance().ClearCache();
+    GameManager::Configure({.isApk = true});
+    Enter();
+    BaseEnemy* e = Enemy();
+    EXPECT_FALSE(e->gameObject()->Find("Light 2D")->activeSelf());
+    SpriteRenderer* ani = e->gameObject()->Find("Ani")->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(ani->material.asset, gm()->oriMat.asset);
+    EXPECT_EQ(e->oriMat, gm()->oriMat.asset);
+    gm()->data.isFirstKillEnemy = false;
+    InFrame([&] { BattleSeam::StartBattle(e->gameObject()); });
+    EXPECT_TRUE(gm()->isBattle);
+    EXPECT_EQ(Shown("HurtEff"), 0u) << "no spark on a blow";
+    EXPECT_EQ(Shown("DamageNum"), 1u) << "the number still shows";
+}
+
+TEST_F(EnemyTest, OnlyTheBombCooldownKeepsAnEnemyAwake) {
+    Enter();
+    BaseEnemy* e = Enemy();
+    EXPECT_EQ(e->WakeAfter(), Behaviour::kNever);
+    e->beBombTimer = e->beBombStopTimer;
+    EXPECT_FLOAT_EQ(static_cast<float>(e->WakeAfter()), 0.1f);
+    StepSeconds(0.12f);
+    EXPECT_LE(e->beBombTimer, 0);
+    EXPECT_EQ(e->WakeAfter(), Behaviour::kNever);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BattleBlowTest, OneBlowIsAttackLessArmourNeverBelowZero) {
+    struct C {
+        int32_t damage, armor, want;
+    } cases[] = {{20, 5, 15},
+                 {5, 5, 0},
+                 {5, 20, 0},
+                 {0, 0, 0},
+                 {-3, 0, 0},
+                 {2147483647, -1, 0},  // wraps to the most negative value: no blow
+                 {2147483647, 0, 2147483647}};
+    for (const C& c : cases) EXPECT_EQ(BattleManager::CalculateDamage(c.damage, c.armor), c.want) << c.damage << " - " << c.armor;
+}
+
+}  // namespace

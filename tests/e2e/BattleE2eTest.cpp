@@ -1,0 +1,178 @@
+// Battles through the real executable on a small floor of the test's own: the hero's loss is the
+// forecast, the dead monster is saved with the floor and stays dead (after a floor change and in
+// a new process), a dangerous monster is refused, the skip setting settles a fight at once, and
+// nothing gets through while a battle runs.
+#include "e2e/E2e.h"
+#include "floors/FloorFixture.h"
+
+namespace e2e {
+namespace {
+
+using testkit::MapObject;
+using testkit::TestMap;
+
+const char* const kDanger = "危险敌人，<color=red>无法攻击</color>";
+
+class BattleE2eTest : public E2eTest {
+protected:
+    void SetUp() override {
+        E2eTest::SetUp();
+        // Floor 1, top row first:   . B . . s .     B: a brute (attack 500), s: a second slime
+        //                           . . . S . .     S: the slime fought first
+        //                           D . . . . U
+        TestMap m;
+        m.roomId = 1;
+        m.w = 6;
+        m.objects = {{"stairParent", "DownStair", "DownStair", 0, 0},
+                     {"stairParent", "UpStair", "UpStair", 5, 0},
+                     {"enemyParent", "GreenSlime", "GreenSlime", 3, 1},
+                     {"enemyParent", "GreenSlime", "Brute", 1, 2, json::array({json{{"name", "data.attack"}, {"value", 500}}})},
+                     {"enemyParent", "GreenSlime", "GreenSlime", 4, 2}};
+        Spit(base_ / "content/Lv/Lv1.tmj", m.Json().dump());
+        TestMap up;
+        up.roomId = 2;
+        up.w = 6;
+        up.objects = {{"stairParent", "DownStair", "DownStair", 0, 0}, {"stairParent", "UpStair", "UpStair", 5, 0}};
+        Spit(base_ / "content/Lv/Lv2.tmj", up.Json().dump());
+        // Past the greeting; 100 HP, attack 10, armour 10. Against the slime (35 HP, 18/1):
+        // it hits for 8, he hits for 9, 4 blows each, the enemy first: he loses 32.
+        Put("Data1/MainData", json{{"isNew", false}, {"isFirstOpenDoor", false}, {"hp", 100}, {"attack", 10}, {"armor", 10}}.dump());
+    }
+    RunResult Run(const json& steps) { return Script(steps, {"--content", (base_ / "content").string()}); }
+    static json Tap(int x, int y) { return {{"tapCell", {x, y}}}; }
+    static json Key(const char* k) { return {{"key", k}}; }
+    // The two lines of the first-kill hint, dismissed.
+    static std::vector<json> DismissHint() { return {Wait(0.7), Key("Space"), Wait(0.7), Key("Space"), Wait(0.8)}; }
+};
+
+TEST_F(BattleE2eTest, TheHeroLosesTheForecastAndTheDeadSlimeStaysDead) {
+    json steps = Then(InGame(), {Dump(), Tap(3, 1), Wait(1.0), Dump(),
+                                 // During the battle: a tap, a key and a panel button do nothing.
+                                 Tap(0, 2), Key("Up"), Click("GamePanel/RPanel/Setting/Image"), Frames(2), Dump(), Wait(5.0), Dump()});
+    for (const json& s : DismissHint()) steps.push_back(s);
+    steps = Then(steps, {Dump(), Tap(5, 0), Wait(2.5), Tap(0, 0), Wait(2.5), Dump(),
+                         // The second slime: the hint was given once and for all.
+                         Tap(4, 2), Wait(6.0), Dump()});
+    RunResult r = Run(steps);
+    ASSERT_EQ(r.status, 0) << r.err;
+    json start = r.Dump(0), fighting = r.Dump(1), blocked = r.Dump(2), won = r.Dump(3), hint = r.Dump(4), back = r.Dump(5),
+         second = r.Dump(6);
+
+    ASSERT_EQ(start["enemies"].size(), 3u);
+    json slime = start["enemies"][0];
+    EXPECT_EQ(slime["name"], "绿史莱姆");
+    EXPECT_EQ(slime["cell"], json({3, 1}));
+    EXPECT_EQ(slime["isDie"], false);
+    EXPECT_EQ(slime["forecast"], (json{{"attackPlayerNum", "32"},
+                                       {"attackPlayerBombOriNum", 0},
+                                       {"damageNum", 14},
+                                       {"towDamageNum", 4},
+                                       {"towDamage", 8},
+                                       {"attackMyNum", 36},
+                                       {"critical", "14"}}));
+    EXPECT_EQ(start["enemies"][1]["attack"], 500) << "a floor property overrides the template";
+    EXPECT_EQ(start["grid"]["type"][3 + 1 * 6], 3) << "the slime's cell is an enemy cell";
+
+    EXPECT_EQ(fighting["isBattle"], true);
+    EXPECT_EQ(fighting["hero"]["cell"], json({2, 1}));
+    EXPECT_LT(fighting["hero"]["hp"].get<int>(), 100);
+    EXPECT_TRUE(fighting["sounds"].is_array() && std::count(fighting["sounds"].begin(), fighting["sounds"].end(), "beHurtClip") >= 1)
+        << fighting["sounds"];
+
+    EXPECT_EQ(blocked["isBattle"], true);
+    EXPECT_EQ(blocked["hero"]["cell"], json({2, 1}));
+    EXPECT_EQ(blocked["path"], json::array());
+    EXPECT_EQ(blocked["panels"], fighting["panels"]) << "no panel opens during a battle";
+
+    EXPECT_EQ(won["isBattle"], false);
+    EXPECT_EQ(won["hero"]["hp"], 100 - 32);
+    EXPECT_EQ(won["enemies"][0]["isDie"], true);
+    EXPECT_LE(won["enemies"][0]["currHp"].get<int>(), 0);
+    EXPECT_EQ(won["grid"]["type"][3 + 1 * 6], 0) << "the cell is free again";
+    EXPECT_EQ(won["dialog"], (json{{"name", "龙宝"}, {"text", "勇者大人，和敌人打架需要漫长的攻击等待"}}));
+    EXPECT_EQ(hint["dialog"], nullptr);
+
+    EXPECT_EQ(back["floor"], 1);
+    EXPECT_EQ(back["enemies"][0]["isDie"], true);
+    EXPECT_EQ(back["hero"]["hp"], 68);
+    for (const json& o : back["objects"])
+        if (o["group"] == "enemyParent" && o["index"] == 0) {
+            EXPECT_EQ(o["active"], false);
+        }
+    EXPECT_EQ(back["grid"]["type"][3 + 1 * 6], 0);
+    // The second slime costs 32 again (68 HP: 9 blows to fell him, still 4 to fell it).
+    EXPECT_EQ(back["enemies"][2]["forecast"]["attackPlayerNum"], "32");
+    EXPECT_EQ(second["hero"]["hp"], 36);
+    EXPECT_EQ(second["enemies"][2]["isDie"], true);
+    EXPECT_EQ(second["dialog"], nullptr) << "the first-kill hint comes once";
+
+    json room = GetJson("Data1/Room1");
+    ASSERT_TRUE(room["enemyData"].is_array());
+    ASSERT_EQ(room["enemyData"].size(), 3u);
+    EXPECT_EQ(room["enemyData"][0]["isDie"], true);
+    EXPECT_EQ(room["enemyData"][1]["isDie"], false);
+    EXPECT_EQ(room["enemyData"][2]["isDie"], true);
+    EXPECT_EQ(GetJson("Data1/MainData")["hp"], 36);
+
+    // A new process reads the same: both slimes gone, the brute still there.
+    RunResult again = Run(Then(InGame(), {Dump()}));
+    ASSERT_EQ(again.status, 0) << again.err;
+    json d = again.LastDump();
+    EXPECT_EQ(d["enemies"][0]["isDie"], true);
+    EXPECT_EQ(d["enemies"][1]["isDie"], false);
+    EXPECT_EQ(d["enemies"][2]["isDie"], true);
+    for (const json& o : d["objects"])
+        if (o["group"] == "enemyParent") {
+            EXPECT_EQ(o["active"], o["index"] == 1) << o;
+        }
+}
+
+TEST_F(BattleE2eTest, ADangerousMonsterIsRefusedAndNothingChanges) {
+    RunResult r = Run(Then(InGame(), {Dump(), Tap(1, 2), Wait(1.0), Dump()}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    json before = r.Dump(0), after = r.Dump(1);
+    EXPECT_EQ(before["enemies"][1]["forecast"]["attackPlayerNum"], "490") << "one blow of 490 fells him";
+    EXPECT_EQ(after["isBattle"], false);
+    EXPECT_EQ(after["notices"], json::array({kDanger}));
+    EXPECT_EQ(after["hero"]["hp"], 100);
+    EXPECT_EQ(after["enemies"][1], before["enemies"][1]);
+    EXPECT_EQ(after["dialog"], nullptr);
+    EXPECT_FALSE(Has("Data1/Room1")) << "nothing was saved";
+    EXPECT_EQ(GetJson("Data1/MainData")["hp"], 100);
+}
+
+TEST_F(BattleE2eTest, TheSkipSettingSettlesTheFightAtOnce) {
+    Put("Game/GameData", json{{"isJumpDamageNum", true}}.dump());
+    RunResult r = Run(Then(InGame(), {Tap(3, 1), Wait(1.0), Dump()}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    json d = r.LastDump();
+    EXPECT_EQ(d["isBattle"], false) << "0.4 s of walking and 0.15 s of battle";
+    EXPECT_EQ(d["hero"]["hp"], 68);
+    EXPECT_EQ(d["enemies"][0]["isDie"], true);
+    EXPECT_EQ(d["dialog"]["name"], "龙宝");
+    EXPECT_EQ(GetJson("Data1/Room1")["enemyData"][0]["isDie"], true);
+}
+
+TEST_F(BattleE2eTest, ASelfDestructingSlimeStrikesOnceAndItsBlastTakesATenth) {
+    TestMap m;
+    m.roomId = 1;
+    m.w = 6;
+    m.objects = {{"stairParent", "DownStair", "DownStair", 0, 0},
+                 {"stairParent", "UpStair", "UpStair", 5, 0},
+                 {"enemyParent", "GreenSlime", "Frog", 3, 1, json::array({json{{"name", "isBomb"}, {"value", true}}})}};
+    Spit(base_ / "content/Lv/Lv1.tmj", m.Json().dump());
+    RunResult r = Run(Then(InGame(), {Dump(), Tap(3, 1), Wait(1.5), Dump()}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    json before = r.Dump(0), after = r.Dump(1);
+    // One blow of 8, then a tenth of the 92 left: 8 + 9.
+    EXPECT_EQ(before["enemies"][0]["forecast"]["attackPlayerNum"], "17");
+    EXPECT_EQ(before["enemies"][0]["forecast"]["attackPlayerBombOriNum"], 8);
+    EXPECT_EQ(after["isBattle"], false);
+    EXPECT_EQ(after["enemies"][0]["isDie"], true);
+    EXPECT_EQ(after["enemies"][0]["currHp"], 0) << "it dies of its own blast, not of the hero's blows";
+    EXPECT_EQ(after["hero"]["hp"], 100 - 17);
+    EXPECT_NE(std::find(after["sounds"].begin(), after["sounds"].end(), "bombClip"), after["sounds"].end()) << after["sounds"];
+}
+
+}  // namespace
+}  // namespace e2e
