@@ -28,8 +28,11 @@ namespace {
 void BM_CombatForecast(benchmark::State& state) {
     // A spread of fights: plain, medal, armour-piercing, self-destructing, hopeless, harmless.
     ForecastHero heroes[] = {{1000, 20, 5, false}, {1000, 20, 5, true}, {460, 14, 13, false}, {99999, 300, 200, true}};
-    ForecastEnemy enemies[] = {{50, 50, 15, 5}, {35, 35, 18, 1, true}, {60, 60, 30, 5, false, false, true, 0.1f},
-                               {2000, 2000, 200, 80, false, true}, {120, 120, 65, 15}};
+    ForecastEnemy enemies[] = {{50, 50, 15, 5},
+                               {35, 35, 18, 1, true},
+                               {60, 60, 30, 5, false, false, true, 0.1f},
+                               {2000, 2000, 200, 80, false, true},
+                               {120, 120, 65, 15}};
     size_t i = 0;
     for (auto _ : state) {
         const ForecastHero& h = heroes[i % 4];
@@ -50,7 +53,8 @@ struct FullFloor {
         fs::remove_all(dir);
         const int w = 12, h = 12;
         auto layer = [&](const char* n) {
-            return json{{"name", n}, {"type", "tilelayer"}, {"width", w}, {"height", h}, {"visible", true}, {"data", json(std::vector<int>(w * h, 0))}};
+            return json{{"name", n},   {"type", "tilelayer"}, {"width", w},
+                        {"height", h}, {"visible", true},     {"data", json(std::vector<int>(w * h, 0))}};
         };
         auto object = [&](const char* cls, int x, int y) {
             return json{{"name", cls}, {"class", cls}, {"x", x * 64}, {"y", (h - 1 - y) * 64}, {"width", 64}, {"height", 64}};
@@ -59,13 +63,23 @@ struct FullFloor {
         json enemies = json::array();
         for (int y = 2; y < h; ++y)
             for (int x = 0; x < w; ++x) enemies.push_back(object("GreenSlime", x, y));
-        json map = {{"width", w}, {"height", h}, {"tilewidth", 64}, {"tileheight", 64}, {"orientation", "orthogonal"},
-                    {"layers", {layer("groundTile"), layer("wallTile"), layer("flyTile"),
-                                {{"name", "stairParent"}, {"type", "objectgroup"}, {"objects", stairs}},
-                                {{"name", "enemyParent"}, {"type", "objectgroup"}, {"objects", enemies}}}},
-                    {"properties", {{{"name", "roomId"}, {"value", 1}}, {{"name", "upDoor"}, {"value", "stairParent/UpStair"}},
-                                    {{"name", "downDoor"}, {"value", "stairParent/DownStair"}}}},
-                    {"tilesets", {{{"firstgid", 1}, {"tiles", {{{"id", 0}, {"properties", {{{"name", "picture"}, {"value", "Art/Wall"}}}}}}}}}}};
+        json map = {
+            {"width", w},
+            {"height", h},
+            {"tilewidth", 64},
+            {"tileheight", 64},
+            {"orientation", "orthogonal"},
+            {"layers",
+             {layer("groundTile"),
+              layer("wallTile"),
+              layer("flyTile"),
+              {{"name", "stairParent"}, {"type", "objectgroup"}, {"objects", stairs}},
+              {{"name", "enemyParent"}, {"type", "objectgroup"}, {"objects", enemies}}}},
+            {"properties",
+             {{{"name", "roomId"}, {"value", 1}},
+              {{"name", "upDoor"}, {"value", "stairParent/UpStair"}},
+              {{"name", "downDoor"}, {"value", "stairParent/DownStair"}}}},
+            {"tilesets", {{{"firstgid", 1}, {"tiles", {{{"id", 0}, {"properties", {{{"name", "picture"}, {"value", "Art/Wall"}}}}}}}}}}};
         fs::create_directories(dir / "content/Lv");
         std::ofstream(dir / "content/Lv/Lv1.tmj") << map.dump();
         Options options;

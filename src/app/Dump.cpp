@@ -12,10 +12,10 @@
 #include "flow/GameManager.h"
 #include "hero/CheckEnemy.h"
 #include "hero/CheckManager.h"
-#include "items/CreateBombGreen.h"
-#include "items/CreateTransferGreen.h"
 #include "items/FireBigBullet.h"
 #include "items/FireBulletItem.h"
+#include "items/CreateBombGreen.h"
+#include "items/CreateTransferGreen.h"
 #include "items/ItemButton.h"
 #include "npcs/SayPanel.h"
 #include "platform/Audio.h"
@@ -132,27 +132,6 @@ ordered_json StairCell(const ObjectRef& door) {
     return pos && pos->ChildCount() > 0 ? CellOf(pos->Child(0)) : CellOf(d);
 }
 
-// The flying shots of the hazards (pooled fire bullets and fireballs) that are shown.
-ordered_json Shots() {
-    ordered_json out = ordered_json::array();
-    if (!PoolManager::Exists()) return out;
-    for (auto& [name, pool] : PoolManager::Instance()->pools)
-        for (const WeakRef<GameObject>& w : pool.list) {
-            GameObject* o = w.get();
-            if (!o || !o->activeInHierarchy()) continue;
-            const char* kind = o->GetComponent<FireBulletItem>()  ? "FireBullet"
-                               : o->GetComponent<FireBigBullet>() ? "BigFireball"
-                                                                  : nullptr;
-            if (!kind) continue;
-            Vec3 p = o->Position();
-            out.push_back({{"kind", kind},
-                           {"x", std::round(double(p.x) * 1000.0) / 1000.0},
-                           {"y", std::round(double(p.y) * 1000.0) / 1000.0},
-                           {"rotation", std::round(double(o->WorldRotation()) * 100.0) / 100.0}});
-        }
-    return out;
-}
-
 // The enemies of the floor, living and dead, in child order, with their forecast as it stands.
 ordered_json Enemies(SceneDataSetting& s) {
     ordered_json out = ordered_json::array();
@@ -190,9 +169,30 @@ ordered_json Enemies(SceneDataSetting& s) {
     return out;
 }
 
+// The flying shots of the hazards (pooled fire bullets and fireballs) that are shown.
+ordered_json Shots() {
+    ordered_json out = ordered_json::array();
+    if (!PoolManager::Exists()) return out;
+    for (auto& [name, pool] : PoolManager::Instance()->pools)
+        for (const WeakRef<GameObject>& w : pool.list) {
+            GameObject* o = w.get();
+            if (!o || !o->activeInHierarchy()) continue;
+            const char* kind = o->GetComponent<FireBulletItem>()  ? "FireBullet"
+                               : o->GetComponent<FireBigBullet>() ? "BigFireball"
+                                                                  : nullptr;
+            if (!kind) continue;
+            Vec3 p = o->Position();
+            out.push_back({{"kind", kind},
+                           {"x", std::round(double(p.x) * 1000.0) / 1000.0},
+                           {"y", std::round(double(p.y) * 1000.0) / 1000.0},
+                           {"rotation", std::round(double(o->WorldRotation()) * 100.0) / 100.0}});
+        }
+    return out;
+}
+
 const char* ToolName(UIItemType t) {
-    static const char* const kNames[] = {"None",       "Transfer", "Stair", "Bomb",       "Fly",         "MaxSpeed",
-                                         "DoubleCoin", "Monster",  "YZXZ",  "MagicSword", "MagicShield", "Bollte"};
+    static const char* const kNames[] = {"None",     "Transfer",   "Stair", "Bomb",       "Fly",         "MaxSpeed",
+                                         "DoubleCoin", "Monster", "YZXZ", "MagicSword", "MagicShield", "Bollte"};
     size_t i = static_cast<size_t>(t);
     return i < std::size(kNames) ? kNames[i] : "None";
 }
@@ -254,8 +254,8 @@ ordered_json DumpState(World& world) {
     d["objects"] = setting ? Objects(*setting) : ordered_json::array();
     SceneManager* sm = setting && SceneManager::Exists() ? SceneManager::Instance() : nullptr;
     d["stairs"] = sm ? ordered_json{{"up", StairCell(sm->upDoor)}, {"down", StairCell(sm->downDoor)}} : ordered_json(nullptr);
-    d["shots"] = Shots();
     d["enemies"] = setting ? Enemies(*setting) : ordered_json::array();
+    d["shots"] = Shots();
     d["room"] = setting ? ToJson(setting->data) : ordered_json(nullptr);
     d["canSceneClick"] = gm->canSceneClick;
     d["sceneClickNum"] = gm->sceneClickNum;

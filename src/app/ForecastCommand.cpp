@@ -83,8 +83,8 @@ int ForecastCommand::Run(const std::string& text, std::ostream& out, std::string
         return fail(why);
     ForecastEnemy e;
     Reader er{(*req)["enemy"], "enemy", why};
-    if (!er.Known({"currHp", "maxHp", "attack", "armor", "isNoArmor", "isForAttack", "isBomb", "bombHp"}) ||
-        !er.Int("currHp", e.currHp) || !er.Int("attack", e.attack) || !er.Int("armor", e.armor) || !er.Bool("isNoArmor", e.isNoArmor) ||
+    if (!er.Known({"currHp", "maxHp", "attack", "armor", "isNoArmor", "isForAttack", "isBomb", "bombHp"}) || !er.Int("currHp", e.currHp) ||
+        !er.Int("attack", e.attack) || !er.Int("armor", e.armor) || !er.Bool("isNoArmor", e.isNoArmor) ||
         !er.Bool("isForAttack", e.isForAttack) || !er.Bool("isBomb", e.isBomb) || !er.Float("bombHp", e.bombHp))
         return fail(why);
     e.maxHp = e.currHp;  // a full enemy unless told otherwise; the forecast never reads it

@@ -107,7 +107,7 @@ int BaseEnemy::Danger() const {
     ForecastEnemy e = EnemySide();
     Forecast f;
     f.attackPlayerNum = d.attackPlayerNum;
-    if (!ForecastAllowsBattle(f, h.hp, HeroBlow(h, e), EnemyBlow(h, e))) return 2;
+    if (!ForecastAllowsBattle(f, h.hp, HeroBlow(h, e), EnemyBlow(h, e), e.isBomb)) return 2;
     return d.attackPlayerNum == "0" ? 0 : 1;
 }
 
@@ -221,10 +221,13 @@ void BaseEnemy::DieSay() {
     GameManager* gm = GameManager::Instance();
     if (isOneMK) {
         isOneMK = false;
-        GameManager::OpenSay("一层魔王", {"1|桀桀桀，开个玩笑，吾怎么会以大欺小呢，吾在60层等你，到时候给你一个惊喜，可别那么容易死了啊，吾会很无聊的 (坏笑)"});
+        GameManager::OpenSay(
+            "一层魔王",
+            {"1|桀桀桀，开个玩笑，吾怎么会以大欺小呢，吾在60层等你，到时候给你一个惊喜，可别那么容易死了啊，吾会很无聊的 (坏笑)"});
     } else if (gm->data.isFirstKillEnemy) {
         gm->data.isFirstKillEnemy = false;
-        GameManager::OpenSay("龙宝", {"1|勇者大人，和敌人打架需要漫长的攻击等待", "1|可以前往设置里面，打开战斗跳过功能，这样战斗就能速战速决啦"});
+        GameManager::OpenSay("龙宝",
+                             {"1|勇者大人，和敌人打架需要漫长的攻击等待", "1|可以前往设置里面，打开战斗跳过功能，这样战斗就能速战速决啦"});
     }
 }
 

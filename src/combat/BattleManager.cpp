@@ -53,7 +53,7 @@ void BattleManager::StartBattle(BaseEnemy* enemy) {
     ForecastEnemy e = enemy->EnemySide();
     Forecast f;
     f.attackPlayerNum = enemy->Data().attackPlayerNum;
-    if (enemy->Data().isDie || !ForecastAllowsBattle(f, player->hp, HeroBlow(h, e), EnemyBlow(h, e))) {
+    if (enemy->Data().isDie || !ForecastAllowsBattle(f, player->hp, HeroBlow(h, e), EnemyBlow(h, e), e.isBomb)) {
         TipManager::Instance()->CreateInfo("危险敌人，<color=red>无法攻击</color>");
         return;
     }

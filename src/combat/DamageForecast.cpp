@@ -109,9 +109,9 @@ bool ForecastTotal(const Forecast& f, int32_t& total) {
     return true;
 }
 
-bool ForecastAllowsBattle(const Forecast& f, int32_t heroHp, int32_t heroBlow, int32_t enemyBlow) {
+bool ForecastAllowsBattle(const Forecast& f, int32_t heroHp, int32_t heroBlow, int32_t enemyBlow, bool isBomb) {
     int32_t total = 0;
     if (!ForecastTotal(f, total)) return false;
     if (total < 0 || total >= heroHp) return false;
-    return heroBlow > 0 || enemyBlow > 0;
+    return heroBlow > 0 || enemyBlow > 0 || isBomb;
 }

@@ -45,9 +45,10 @@ std::string CriticalText(const Forecast& f);
 // The total as a number; nothing for "???" or text that is not an int32.
 bool ForecastTotal(const Forecast& f, int32_t& total);
 // Whether a battle may start: a shown total below the hero's hit points (so he keeps at least 1),
-// not negative, and at least one side able to hurt the other (else the battle would never end).
-// heroBlow / enemyBlow are the damage of one blow of each side.
-bool ForecastAllowsBattle(const Forecast& f, int32_t heroHp, int32_t heroBlow, int32_t enemyBlow);
+// not negative, and at least one side able to hurt the other (else the battle would never end;
+// a self-destructing enemy always ends it with its first blow). heroBlow / enemyBlow are the
+// damage of one blow of each side.
+bool ForecastAllowsBattle(const Forecast& f, int32_t heroHp, int32_t heroBlow, int32_t enemyBlow, bool isBomb = false);
 // One blow of each side as the forecast counts it: max(attack - armour, 0), the enemy's whole
 // attack when it ignores armour.
 int32_t HeroBlow(const ForecastHero& hero, const ForecastEnemy& enemy);

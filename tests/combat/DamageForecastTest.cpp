@@ -1,12 +1,12 @@
 // The fight forecast on hand-worked fights and on its corners: sides that cannot hurt each
 // other, the "???" threshold, the medal's first strike, self-destructing enemies, the critical
 // value's special blow counts, and the 32-bit conversions and wrap-around.
-#include "combat/DamageForecast.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "combat/DamageForecast.h"
 
 namespace {
 
@@ -42,8 +42,10 @@ TEST(DamageForecastTest, FightsWorkedByHand) {
         {"armour-piercing blows", Hero(1000, 20, 5), noArmor, {"60", 0, 23, 4, 15, 60}},
         {"self-destruct: one blow plus a tenth of the rest", Hero(1000, 20, 5), bomb, {"109", 10, 23, 4, 10, 60}},
         {"medal one-blow kill, hero survives: total 0, rounds = K", Hero(1000, 20, 5, true), Enemy(10, 15, 5), {"0", 0, -4, 100, 10, 1500}},
-        {"medal one-blow kill of a bomb: only the explosion", Hero(1000, 20, 5, true),
-         With(Enemy(10, 15, 5), [](ForecastEnemy& x) { x.isBomb = true; }), {"100", 0, -4, 100, 10, 1500}},
+        {"medal one-blow kill of a bomb: only the explosion",
+         Hero(1000, 20, 5, true),
+         With(Enemy(10, 15, 5), [](ForecastEnemy& x) { x.isBomb = true; }),
+         {"100", 0, -4, 100, 10, 1500}},
         {"always-first bomb strikes even against the medal", Hero(1000, 20, 5, true), bombFirst, {"109", 10, 23, 4, 10, 60}},
         {"enemy cannot hurt the hero", Hero(1000, 20, 20), e, {"0", 0, 23, 4, 0, 60}},
         {"hero cannot hurt the enemy: total = K x a", Hero(1000, 5, 5), e, {"1000", 0, 7, 100, 10, 0}},
@@ -54,9 +56,13 @@ TEST(DamageForecastTest, FightsWorkedByHand) {
         {"hero with no hit points falls at once", Hero(0, 20, 5), e, {"0", 0, -44, 4, 10, 60}},
         {"negative hit points count as zero blows", Hero(-5, 20, 5), e, {"0", 0, -44, 4, 10, 60}},
         {"one hero blow kills: critical = hp + armour", Hero(1000, 60, 5), e, {"10", 0, 55, 1, 10, 55}},
-        {"medal, enemy harmless, one blow: 99999999 rounds", Hero(1000, 20, 20, true), Enemy(10, 15, 5),
+        {"medal, enemy harmless, one blow: 99999999 rounds",
+         Hero(1000, 20, 20, true),
+         Enemy(10, 15, 5),
          {"0", 0, -4, 99999999, 0, 1499999985}},
-        {"the hero's total wraps around 32 bits", Hero(100, 1000000000, 0), Enemy(2100000000, 0, 0),
+        {"the hero's total wraps around 32 bits",
+         Hero(100, 1000000000, 0),
+         Enemy(2100000000, 0, 0),
          {"0", 0, 1050000001, 3, 0, -1294967296}},
     };
     for (const Case& c : cases) {
@@ -75,14 +81,14 @@ TEST(DamageForecastTest, CriticalValueWithOneAndTwoEnemyBlows) {
     struct C {
         int32_t hp, num, currP, oriP, armor, want;
     } cases[] = {
-        {50, 4, 15, 20, 5, 23},   // ceil(50 / 3) - 15 + 20 + 1
-        {50, 1, 15, 20, 5, 55},   // one blow: hp + armour, whatever the quotient by zero gave
-        {50, 2, 15, 20, 5, 56},   // ceil(50 / 1) - 15 + 20 + 1
+        {50, 4, 15, 20, 5, 23},                  // ceil(50 / 3) - 15 + 20 + 1
+        {50, 1, 15, 20, 5, 55},                  // one blow: hp + armour, whatever the quotient by zero gave
+        {50, 2, 15, 20, 5, 56},                  // ceil(50 / 1) - 15 + 20 + 1
         {14, 2, 15, 20, 5, 20 - 15 + kMin + 1},  // equals the attack: retried over 0 blows, infinite quotient
-        {28, 3, 15, 20, 5, 34},   // equals the attack: 20 - 15 + ceil(28 / 1) + 1
-        {50, 100, 0, 5, 5, 7},    // hero blow 0: ceil(50 / 99) + armour + 1
-        {0, 1, 15, 20, 5, 5},     // hp 0, one blow
-        {0, 0, 15, 20, 5, 6},     // ceil(0 / -1) = 0
+        {28, 3, 15, 20, 5, 34},                  // equals the attack: 20 - 15 + ceil(28 / 1) + 1
+        {50, 100, 0, 5, 5, 7},                   // hero blow 0: ceil(50 / 99) + armour + 1
+        {0, 1, 15, 20, 5, 5},                    // hp 0, one blow
+        {0, 0, 15, 20, 5, 6},                    // ceil(0 / -1) = 0
     };
     for (const C& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hp << "/" << c.num << "/" << c.currP << "/" << c.oriP);
@@ -131,16 +137,12 @@ TEST(DamageForecastTest, WhichFightsMayStart) {
         int32_t hp, heroBlow, enemyBlow;
         bool want;
     } cases[] = {
-        {"40", 1000, 15, 10, true},
-        {"40", 41, 15, 10, true},
+        {"40", 1000, 15, 10, true},      {"40", 41, 15, 10, true},
         {"40", 40, 15, 10, false},  // the hero must keep 1 hit point
-        {"???", 2000000, 15, 10, false},
-        {"0", 100, 15, 0, true},
-        {"0", 100, 0, 0, false},  // neither can hurt the other: it would never end
-        {"0", 0, 15, 0, false},
-        {"-5", 100, 15, 10, false},  // a wrapped total is no forecast at all
-        {"", 100, 15, 10, false},
-        {"12x", 100, 15, 10, false},
+        {"???", 2000000, 15, 10, false}, {"0", 100, 15, 0, true},
+        {"0", 100, 0, 0, false},                                      // neither can hurt the other: it would never end
+        {"0", 0, 15, 0, false},          {"-5", 100, 15, 10, false},  // a wrapped total is no forecast at all
+        {"", 100, 15, 10, false},        {"12x", 100, 15, 10, false},
     };
     for (const C& c : cases) {
         Forecast f;
@@ -152,6 +154,12 @@ TEST(DamageForecastTest, WhichFightsMayStart) {
     ForecastEnemy stalemate = Enemy(50, 5, 5), harmless = Enemy(50, 5, 4);
     EXPECT_FALSE(ForecastAllowsBattle(CalculateForecast(h, stalemate), h.hp, HeroBlow(h, stalemate), EnemyBlow(h, stalemate)));
     EXPECT_TRUE(ForecastAllowsBattle(CalculateForecast(h, harmless), h.hp, HeroBlow(h, harmless), EnemyBlow(h, harmless)));
+    // A self-destructing enemy ends the fight with its first blow, even a blow of 0.
+    ForecastEnemy dud = stalemate;
+    dud.isBomb = true;
+    Forecast f = CalculateForecast(h, dud);
+    EXPECT_EQ(f.attackPlayerNum, "10") << "0 + floor(0.1 x 100)";
+    EXPECT_TRUE(ForecastAllowsBattle(f, h.hp, HeroBlow(h, dud), EnemyBlow(h, dud), dud.isBomb));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // battle's rounds, skip mode and refusals.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "BuildPaths.h"
 #include "combat/BaseEnemy.h"
 #include "combat/BattleManager.h"
 #include "core/PoolManager.h"
@@ -241,6 +244,56 @@ TEST_F(EnemyTest, AnObjectWithoutAnEnemyIsLoggedNotFought) {
     InFrame([&] { BattleSeam::StartBattle(stair); });
     EXPECT_FALSE(gm()->isBattle);
     EXPECT_TRUE(testkit::Contains(Log::TakeCaptured(), "战斗对象没有敌人：UpStair"));
+}
+
+TEST_F(EnemyTest, ReducedEffectsDropTheLightTheMaterialAndTheHitSparks) {
+    // A lit kind: the slime with a light child and a flash material of its own.
+    json lit = json::parse(std::ifstream(std::string(TOWER_CONTENT_DIR) + "/Templates/GreenSlime.json"), nullptr, false);
+    ASSERT_TRUE(lit.is_object());
+    lit["children"].push_back({{"name", "Light 2D"}});
+    lit["children"][0]["components"][0]["material"] = "Material/HurtMat";
+    WriteContent("Templates/GreenSlime", lit);
+    Resources::Instance().ClearCache();
+    GameManager::Configure({.isApk = true});
+    Enter();
+    BaseEnemy* e = Enemy();
+    EXPECT_FALSE(e->gameObject()->Find("Light 2D")->activeSelf());
+    SpriteRenderer* ani = e->gameObject()->Find("Ani")->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(ani->material.asset, gm()->oriMat.asset);
+    EXPECT_EQ(e->oriMat, gm()->oriMat.asset);
+    gm()->data.isFirstKillEnemy = false;
+    InFrame([&] { BattleSeam::StartBattle(e->gameObject()); });
+    EXPECT_TRUE(gm()->isBattle);
+    EXPECT_EQ(Shown("HurtEff"), 0u) << "no spark on a blow";
+    EXPECT_EQ(Shown("DamageNum"), 1u) << "the number still shows";
+}
+
+TEST_F(EnemyTest, OnlyTheBombCooldownKeepsAnEnemyAwake) {
+    Enter();
+    BaseEnemy* e = Enemy();
+    EXPECT_EQ(e->WakeAfter(), Behaviour::kNever);
+    e->beBombTimer = e->beBombStopTimer;
+    EXPECT_FLOAT_EQ(static_cast<float>(e->WakeAfter()), 0.1f);
+    StepSeconds(0.12f);
+    EXPECT_LE(e->beBombTimer, 0);
+    EXPECT_EQ(e->WakeAfter(), Behaviour::kNever);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BattleBlowTest, OneBlowIsAttackLessArmourNeverBelowZero) {
+    struct C {
+        int32_t damage, armor, want;
+    } cases[] = {{20, 5, 15},
+                 {5, 5, 0},
+                 {5, 20, 0},
+                 {0, 0, 0},
+                 {-3, 0, 0},
+                 {2147483647, -1, 0},  // wraps to the most negative value: no blow
+                 {2147483647, 0, 2147483647}};
+    for (const C& c : cases) EXPECT_EQ(BattleManager::CalculateDamage(c.damage, c.armor), c.want) << c.damage << " - " << c.armor;
 }
 
 }  // namespace

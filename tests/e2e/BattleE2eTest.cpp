@@ -48,8 +48,7 @@ protected:
 TEST_F(BattleE2eTest, TheHeroLosesTheForecastAndTheDeadSlimeStaysDead) {
     json steps = Then(InGame(), {Dump(), Tap(3, 1), Wait(1.0), Dump(),
                                  // During the battle: a tap, a key and a panel button do nothing.
-                                 Tap(0, 2), Key("Up"), Click("GamePanel/RPanel/Setting/Image"), Frames(2), Dump(), Wait(5.0),
-                                 Dump()});
+                                 Tap(0, 2), Key("Up"), Click("GamePanel/RPanel/Setting/Image"), Frames(2), Dump(), Wait(5.0), Dump()});
     for (const json& s : DismissHint()) steps.push_back(s);
     steps = Then(steps, {Dump(), Tap(5, 0), Wait(2.5), Tap(0, 0), Wait(2.5), Dump(),
                          // The second slime: the hint was given once and for all.
@@ -64,8 +63,13 @@ TEST_F(BattleE2eTest, TheHeroLosesTheForecastAndTheDeadSlimeStaysDead) {
     EXPECT_EQ(slime["name"], "绿史莱姆");
     EXPECT_EQ(slime["cell"], json({3, 1}));
     EXPECT_EQ(slime["isDie"], false);
-    EXPECT_EQ(slime["forecast"], (json{{"attackPlayerNum", "32"}, {"attackPlayerBombOriNum", 0}, {"damageNum", 14}, {"towDamageNum", 4},
-                                       {"towDamage", 8}, {"attackMyNum", 36}, {"critical", "14"}}));
+    EXPECT_EQ(slime["forecast"], (json{{"attackPlayerNum", "32"},
+                                       {"attackPlayerBombOriNum", 0},
+                                       {"damageNum", 14},
+                                       {"towDamageNum", 4},
+                                       {"towDamage", 8},
+                                       {"attackMyNum", 36},
+                                       {"critical", "14"}}));
     EXPECT_EQ(start["enemies"][1]["attack"], 500) << "a floor property overrides the template";
     EXPECT_EQ(start["grid"]["type"][3 + 1 * 6], 3) << "the slime's cell is an enemy cell";
 

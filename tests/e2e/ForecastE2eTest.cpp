@@ -22,8 +22,10 @@ protected:
 };
 
 json Answer(const char* total, int bombOri, int damageNum, int rounds, int blow, int dealt, const char* critical) {
-    return {{"attackPlayerNum", total}, {"attackPlayerBombOriNum", bombOri}, {"damageNum", damageNum}, {"towDamageNum", rounds},
-            {"towDamage", blow},        {"attackMyNum", dealt},             {"critical", critical}};
+    return {{"attackPlayerNum", total}, {"attackPlayerBombOriNum", bombOri},
+            {"damageNum", damageNum},   {"towDamageNum", rounds},
+            {"towDamage", blow},        {"attackMyNum", dealt},
+            {"critical", critical}};
 }
 
 TEST_F(ForecastE2eTest, AnswersOneLineWithTheForecast) {
@@ -40,12 +42,15 @@ TEST_F(ForecastE2eTest, AnswersOneLineWithTheForecast) {
         {"plain fight", {{"hero", hero}, {"enemy", enemy}}, Answer("40", 0, 23, 4, 10, 60, "23")},
         {"the medal", {{"hero", with(hero, {{"hasYZXZ", true}})}, {"enemy", enemy}}, Answer("30", 0, 31, 3, 10, 45, "31")},
         {"armour-piercing", {{"hero", hero}, {"enemy", with(enemy, {{"isNoArmor", true}})}}, Answer("60", 0, 23, 4, 15, 60, "23")},
-        {"self-destructing", {{"hero", hero}, {"enemy", with(enemy, {{"isBomb", true}, {"bombHp", 0.1}})}},
+        {"self-destructing",
+         {{"hero", hero}, {"enemy", with(enemy, {{"isBomb", true}, {"bombHp", 0.1}})}},
          Answer("109", 10, 23, 4, 10, 60, "23")},
         {"harmless enemy", {{"hero", with(hero, {{"armor", 20}})}, {"enemy", enemy}}, Answer("0", 0, 23, 4, 0, 60, "无伤")},
-        {"medal one-blow kill", {{"hero", with(hero, {{"hasYZXZ", true}})}, {"enemy", with(enemy, {{"currHp", 10}})}},
+        {"medal one-blow kill",
+         {{"hero", with(hero, {{"hasYZXZ", true}})}, {"enemy", with(enemy, {{"currHp", 10}})}},
          Answer("0", 0, -4, 100, 10, 1500, "最大临界")},
-        {"too strong to show", {{"hero", {{"hp", 999999}, {"attack", 5}, {"armor", 5}}}, {"enemy", with(enemy, {{"attack", 6}})}},
+        {"too strong to show",
+         {{"hero", {{"hp", 999999}, {"attack", 5}, {"armor", 5}}}, {"enemy", with(enemy, {{"attack", 6}})}},
          Answer("???", 0, 7, 999999, 1, 0, "7")},
         // Missing members are 0 and false (bombHp 0.1): an empty hero and enemy is a stalemate.
         {"everything left out", {{"hero", json::object()}, {"enemy", json::object()}}, Answer("0", 0, 1, 99999999, 0, 0, "无伤")},
