@@ -6,6 +6,8 @@ Usage:
   scripts/balance.py ROUTE.txt [--content DIR] [--quiet]
   scripts/balance.py --fight KIND --hero HP,ATK,DEF [--medal]   one forecast
   scripts/balance.py --floor N --hero HP,ATK,DEF [--medal]      every monster of a floor
+  scripts/balance.py --selftest [--tower PATH]   compares this forecast with the game's own
+                                                 (`tower forecast`) over a table of fights
 
 A route file holds one event per line ('#' starts a comment):
   start HP ATK DEF          the hero at the start (default: a new game, 110 10 10)
@@ -287,6 +289,49 @@ def floor_enemies(n, content):
     return out
 
 
+def selftest(tower):
+    """Every forecast field of this script against the game's, over edge cases and a grid; the
+    number of mismatches (each printed)."""
+    import itertools
+    import random
+    import subprocess
+    cases = [  # hero (hp, attack, armour, medal), enemy (hp, attack, armour, flags)
+        ((1000, 20, 5, False), (50, 15, 5, {})), ((1000, 20, 5, True), (50, 15, 5, {})),
+        ((1000, 20, 5, False), (50, 15, 5, {"isNoArmor": True})),
+        ((1000, 20, 5, False), (50, 15, 5, {"isBomb": True, "bombHp": 0.1})),
+        ((1000, 20, 5, True), (10, 15, 5, {"isBomb": True, "bombHp": 0.2})),
+        ((100, 5, 0, False), (50, 15, 10, {})), ((100, 100, 0, True), (50, 200, 5, {})),
+        ((1, 10, 10, False), (1, 0, 0, {})), ((5000, 8, 0, False), (999, 300, 7, {})),
+        ((100, 30, 0, True), (100, 20, 5, {"isForAttack": True})),
+    ]
+    rng = random.Random(7)
+    for _ in range(300):
+        flags = {}
+        if rng.random() < 0.2:
+            flags["isNoArmor"] = True
+        if rng.random() < 0.2:
+            flags["isForAttack"] = True
+        if rng.random() < 0.2:
+            flags.update(isBomb=True, bombHp=rng.choice([0.1, 0.2, 0.3]))
+        cases.append(((rng.randint(1, 3000), rng.randint(1, 80), rng.randint(0, 60), rng.random() < 0.3),
+                      (rng.randint(1, 2000), rng.randint(0, 200), rng.randint(0, 60), flags)))
+    bad = 0
+    for (hp, atk, arm, medal), (ehp, eatk, earm, flags) in cases:
+        hero = {"hp": hp, "attack": atk, "armor": arm, "medal": medal}
+        enemy = {"currHp": ehp, "attack": eatk, "armor": earm, **flags}
+        mine = forecast(hero, enemy)
+        req = {"hero": {"hp": hp, "attack": atk, "armor": arm, "hasYZXZ": medal},
+               "enemy": {"currHp": ehp, "attack": eatk, "armor": earm, **flags}}
+        p = subprocess.run([tower, "forecast"], input=json.dumps(req), capture_output=True, text=True)
+        theirs = json.loads(p.stdout)
+        for k, v in mine.items():
+            if theirs.get(k) != v:
+                bad += 1
+                print(f"mismatch {k}: {v} here, {theirs.get(k)} in the game, for {req}")
+    print(f"{len(cases)} fights compared, {bad} mismatches")
+    return bad
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("route", nargs="?")
@@ -296,7 +341,11 @@ def main():
     ap.add_argument("--floor", type=int)
     ap.add_argument("--hero", help="HP,ATK,DEF")
     ap.add_argument("--medal", action="store_true")
+    ap.add_argument("--selftest", action="store_true")
+    ap.add_argument("--tower", default=os.path.join(os.path.dirname(HERE), "build", "release", "tower"))
     a = ap.parse_args()
+    if a.selftest:
+        return 1 if selftest(a.tower) else 0
     if a.fight or a.floor:
         hp, atk, arm = (int(x) for x in (a.hero or "110,10,10").split(","))
         hero = {"hp": hp, "attack": atk, "armor": arm, "medal": a.medal}
