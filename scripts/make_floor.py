@@ -65,17 +65,14 @@ def tiled_object(oid, name, cls, x, y, height, turn=0, props=None):
     return o
 
 
-def build(spec):
-    plan = spec["plan"]
+def build(desc):
+    plan = desc["plan"]
     h, w = len(plan), len(plan[0])
     assert all(len(r) == w for r in plan), "rows of unequal length"
     legend = dict(COMMON)
-    for ch, cls in spec.get("legend", {}).items():
+    for ch, cls in desc.get("legend", {}).items():
         layer = "npcParent" if cls in NPC_CLASSES else "enemyParent"
         legend[ch] = (layer, cls)
-    over = {}
-    for k, ch in spec.get("chasm", {}).items():
-        over[k] = ch
     ground, walk, fly = [], [], []
     objects = {l: [] for l in LAYERS}
     counts = {}
@@ -101,10 +98,10 @@ def build(spec):
             layer, cls = legend[ch]
             counts[cls] = counts.get(cls, 0) + 1
             name = cls if cls in ("UpStair", "DownStair", "Entrance") else f"{cls}{counts[cls]}"
-            objects[layer].append(tiled_object(oid, name, cls, x, y, h, spec.get("rotation", {}).get(key, 0),
-                                               spec.get("props", {}).get(key)))
+            objects[layer].append(tiled_object(oid, name, cls, x, y, h, desc.get("rotation", {}).get(key, 0),
+                                               desc.get("props", {}).get(key)))
             oid += 1
-    props = [{"name": "roomId", "type": "int", "value": spec["roomId"]}]
+    props = [{"name": "roomId", "type": "int", "value": desc["roomId"]}]
     if any(o["class"] == "UpStair" for o in objects["stairParent"]):
         props.append({"name": "upDoor", "type": "string", "value": "stairParent/UpStair"})
     down = "DownStair" if any(o["class"] == "DownStair" for o in objects["stairParent"]) else "Entrance"
@@ -156,10 +153,10 @@ def main():
         return
     for path in sys.argv[1:]:
         with open(path, encoding="utf-8") as f:
-            spec = json.load(f)
-        out = os.path.join(ROOT, "content", "Lv", f"Lv{spec['roomId']}.tmj")
+            desc = json.load(f)
+        out = os.path.join(ROOT, "content", "Lv", f"Lv{desc['roomId']}.tmj")
         with open(out, "w", encoding="utf-8") as f:
-            json.dump(build(spec), f, ensure_ascii=False, indent=1)
+            json.dump(build(desc), f, ensure_ascii=False, indent=1)
             f.write("\n")
         print("wrote", os.path.relpath(out, ROOT))
 
