@@ -149,8 +149,10 @@ struct Checker {
         for (size_t i = 0; i < steps.size(); ++i) {
             const json& st = steps[i];
             std::string here = "step " + std::to_string(i + 1);
+            bool isOpen = st.is_object() && st.contains("open") && (st.size() == 1 || (st.size() == 2 && st.contains("args")));
+            if (isOpen) continue;
             if (!st.is_object() || st.size() != 1)
-                Fault(file.string(), here, "-", "each step is an object with one member");
+                Fault(file.string(), here, "-", "each step is an object with one member (\"open\" may add \"args\")");
             else if (!ScriptRunner::IsStepName(st.begin().key()))
                 Fault(file.string(), here, st.begin().key(), "no such step");
         }

@@ -2,6 +2,7 @@
 #include "app/ScriptRunner.h"
 
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "core/PanelManager.h"
 #include "platform/InputFile.h"
 #include "platform/JsonInput.h"
+#include "platform/Registry.h"
 #include "platform/Renderer.h"
 #include "platform/Utf8.h"
 #include "platform/UiLayout.h"
@@ -73,7 +75,7 @@ void ScriptRunner::Frame() { game_.world().Frame(Game::kFrameTime); }
 
 bool ScriptRunner::IsStepName(std::string_view kind) {
     static constexpr std::string_view kSteps[] = {"frames", "wait", "tapScreen", "tapCell", "click", "read",
-                                                  "hover",  "key",  "dump",      "expect",  "shot"};
+                                                  "hover",  "key",  "dump",      "expect",  "shot", "open"};
     for (std::string_view k : kSteps)
         if (k == kind) return true;
     return false;
@@ -203,7 +205,50 @@ bool ScriptRunner::Shot(const std::string& file, std::string& error) {
     return renderer_->SavePng(file, error);
 }
 
+bool ScriptRunner::Open(const json& step, std::string& error) {
+    const json& name = step["open"];
+    if (!name.is_string() || name.get<std::string>().empty()) {
+        error = "expected a panel class name";
+        return false;
+    }
+    const std::string cls = name.get<std::string>();
+    bool isPanel = false;
+    if (Registry::Has(cls)) {
+        std::unique_ptr<Behaviour> probe = Registry::Create(cls);
+        isPanel = dynamic_cast<BasePanel*>(probe.get()) != nullptr;
+    }
+    if (!isPanel) {
+        error = "no panel class " + cls;
+        return false;
+    }
+    PanelPar par;
+    if (step.contains("args")) {
+        const json& args = step["args"];
+        if (!args.is_array()) {
+            error = "expected \"args\" as an array";
+            return false;
+        }
+        for (const json& a : args) {
+            if (a.is_number_integer() && a.get<int64_t>() >= INT32_MIN && a.get<int64_t>() <= INT32_MAX) par.emplace_back(static_cast<int>(a.get<int64_t>()));
+            else if (a.is_string()) par.emplace_back(a.get<std::string>());
+            else if (a.is_boolean()) par.emplace_back(a.get<bool>());
+            else {
+                error = "open arguments are integers, strings or booleans";
+                return false;
+            }
+        }
+    }
+    // A refusal (a battle running, one of its class open) is the game's answer, not a fault of
+    // the script. One frame follows, so the panel has drawn and started when the next step runs.
+    PanelManager::OpenByName(cls, par);
+    Frame();
+    return true;
+}
+
 bool ScriptRunner::Step(const json& step, std::string& error) {
+    // "open" alone may carry a second member, its "args".
+    bool isOpen = step.is_object() && step.contains("open") && (step.size() == 1 || (step.size() == 2 && step.contains("args")));
+    if (isOpen) return Open(step, error);
     if (!step.is_object() || step.size() != 1) {
         error = "each step is an object with one member";
         return false;

@@ -3,6 +3,7 @@
 //   {"read":"Panel/child/path"}  {"key":"Up"}  {"dump":true}  {"shot":"FILE.png"}
 //   {"expect":{"floor":2,"data.yellowKey":1}}  (dotted paths into the dump, compared for equality)
 //   {"hover":[x,y]}  (a mouse moves to that screen point, one frame; null: it leaves the window)
+//   {"open":"PanelClass","args":[61,true]}  (opens a panel as the game would; refused the same way)
 // A path segment "#N" picks child N (0-based). Output goes to stdout, one JSON line per dump or
 // read; a bad step ends the run with exit status 2 and one line on stderr, an unmet expectation
 // with exit status 3.
@@ -47,6 +48,7 @@ public:
 private:
     bool Step(const nlohmann::json& step, std::string& error);
     bool Tap(Vec2 point, std::string& error);
+    bool Open(const nlohmann::json& step, std::string& error);
     bool Expect(const nlohmann::json& want, std::string& error);
     bool expectFailed_ = false;
     Game& game_;

@@ -10,6 +10,7 @@
 #include "hero/BattleSeam.h"
 #include "npcs/BaseNpc.h"
 #include "npcs/SayLine.h"
+#include "npcs/ShopPanel.h"
 #include "platform/Animator.h"
 #include "platform/Registry.h"
 #include "platform/Widgets.h"
@@ -96,8 +97,8 @@ void SayPanel::ParseSay() {
 void SayPanel::OverSay() {
     GameManager* gm = GameManager::Instance();
     if (data.myName == "梦幻商店" || data.myName == "奇幻商店") {
-        // The attribute shop comes with the shops; until then the request opens nothing.
-        PanelManager::OpenByName("ShopPanel", {static_cast<int>(data.shopNum)});
+        // Opened while this panel is still open, so the map stays blocked throughout.
+        PanelManager::Open<ShopPanel>({static_cast<int>(data.shopNum)});
     }
     if (GameObject* enemy = data.enemy.get()) BattleSeam::StartBattle(enemy);
     if (data.myName == "公主") {

@@ -1,0 +1,11 @@
+// The princess: she talks with her own dialogue, whose ending (speaker "公主") leaves the hero
+// at 1 HP, opens the way up and takes her off the floor.
+#pragma once
+#include "npcs/BaseNpc.h"
+
+class PrincessNpc : public BaseNpc {
+    TOWER_BEHAVIOUR(PrincessNpc)
+public:
+    // Runs when the hero reaches her: the base dialogue with her sayData.
+    void OpenSay() override { BaseNpc::OpenSay(); }
+};
