@@ -12,14 +12,14 @@ bool ToInt(const std::string& s, int& out) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: tower [script FILE | demo | path | check] [--data-dir DIR] [--content DIR] [--size WxH] [--fullscreen]\n"
+    return "usage: tower [script FILE | demo | path | forecast | check] [--data-dir DIR] [--content DIR] [--size WxH] [--fullscreen]\n"
            "             [--floor N] [--seed N] [--low-effects] [--out DIR]";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
     size_t i = 0;
-    if (i < args.size() && (args[i] == "script" || args[i] == "demo" || args[i] == "play" || args[i] == "path" || args[i] == "check")) {
+    if (i < args.size() && (args[i] == "script" || args[i] == "demo" || args[i] == "play" || args[i] == "path" || args[i] == "forecast" || args[i] == "check")) {
         o.command = args[i++];
         if (o.command == "script") {
             if (i >= args.size() || args[i].rfind("--", 0) == 0) {

@@ -1,11 +1,11 @@
-// The command line: `tower`, `tower script FILE`, `tower demo`, `tower path`, and the common options.
+// The command line: `tower`, `tower script FILE`, `tower demo`, `tower path`, `tower forecast`, and the common options.
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
 
 struct Options {
-    std::string command = "play";  // play | script | demo | path | check
+    std::string command = "play";  // play | script | demo | path | forecast | check
     std::string file;              // script file
     std::string dataDir;           // --data-dir
     std::vector<std::string> contentDirs;  // --content (searched before the built-in content)

@@ -1,6 +1,6 @@
 // Entry point: `tower` plays in a window (or the headless demo where no display exists),
 // `tower script FILE` runs scripted input headless, `tower demo` runs the demo tour,
-// `tower path` answers one pathfinding request from stdin.
+// `tower path` answers one pathfinding request from stdin, `tower forecast` one fight forecast.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -12,11 +12,13 @@
 
 #include "app/CheckCommand.h"
 #include "app/Demo.h"
+#include "app/ForecastCommand.h"
 #include "app/Game.h"
 #include "app/Options.h"
 #include "app/PathCommand.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowHost.h"
+#include "platform/InputFile.h"
 #include "platform/Log.h"
 #include "save/FileHandler.h"
 #include "save/MainData.h"
@@ -91,6 +93,12 @@ int main(int argc, char** argv) {
         std::vector<std::filesystem::path> roots(options.contentDirs.begin(), options.contentDirs.end());
         Resources::Instance().SetRoots(roots);
         return CheckCommand::Run(std::cout);
+    }
+    if (options.command == "forecast") {
+        std::string text;
+        if (!ReadStdin(text, error)) return Fail(2, "forecast: " + error);
+        int status = ForecastCommand::Run(text, std::cout, error);
+        return status == 0 ? 0 : Fail(status, error);
     }
     if (options.command == "path") {
         int status = PathCommand::Run(std::cin, std::cout, error);

@@ -32,6 +32,10 @@ TEST(Options, CommandsAndOptions) {
     auto path = ParseOptions({"path"}, error);
     ASSERT_TRUE(path);
     EXPECT_EQ(path->command, "path");
+
+    auto forecast = ParseOptions({"forecast"}, error);
+    ASSERT_TRUE(forecast);
+    EXPECT_EQ(forecast->command, "forecast");
 }
 
 TEST(Options, FaultsAreReportedNotGuessed) {

@@ -1,0 +1,134 @@
+// The battle sequence.
+#include "combat/BattleManager.h"
+
+#include "combat/BaseEnemy.h"
+#include "core/AudManager.h"
+#include "core/NormalAudManager.h"
+#include "core/PoolManager.h"
+#include "core/TipManager.h"
+#include "flow/GameManager.h"
+#include "hero/BattleSeam.h"
+#include "platform/Log.h"
+#include "platform/Registry.h"
+
+REGISTER_BEHAVIOUR(BattleManager);
+
+namespace {
+void PlayHurt() { AudManager::Instance()->PlayAud(NormalAudManager::Instance()->beHurtClip.asset, 1); }
+}  // namespace
+
+void BattleManager::VisitFields(FieldVisitor& v) {
+    SingletonManager::VisitFields(v);
+    v.Field("hurtEff", hurtEff);
+}
+
+void BattleManager::Awake() {
+    SingletonManager::Awake();
+    if (!IsRegistered()) return;
+    BattleSeam::Starter() = [](GameObject* o) {
+        BaseEnemy* e = o ? o->GetComponent<BaseEnemy>() : nullptr;
+        if (!e) {
+            Log::Write("战斗对象没有敌人：" + (o ? o->name : std::string("(无)")));
+            return;
+        }
+        BattleManager::Instance()->StartBattle(e);
+    };
+}
+
+void BattleManager::OnDestroy() {
+    if (IsRegistered()) BattleSeam::Starter() = nullptr;
+}
+
+int32_t BattleManager::CalculateDamage(int32_t damage, int32_t armor) {
+    int32_t d = static_cast<int32_t>(static_cast<uint32_t>(damage) - static_cast<uint32_t>(armor));
+    return d > 0 ? d : 0;
+}
+
+void BattleManager::StartBattle(BaseEnemy* enemy) {
+    GameManager* gm = GameManager::Instance();
+    if (!enemy || running_ || gm->isBattle) return;
+    Player* player = gm->player.get();
+    if (!player) return;
+    ForecastHero h = enemy->HeroSide();
+    ForecastEnemy e = enemy->EnemySide();
+    Forecast f;
+    f.attackPlayerNum = enemy->Data().attackPlayerNum;
+    if (enemy->Data().isDie || !ForecastAllowsBattle(f, player->hp, HeroBlow(h, e), EnemyBlow(h, e))) {
+        TipManager::Instance()->CreateInfo("危险敌人，<color=red>无法攻击</color>");
+        return;
+    }
+    gm->isBattle = true;
+    running_ = true;
+    StartRoutine(Battle(WeakRef<BaseEnemy>(enemy)));
+}
+
+Routine BattleManager::Battle(WeakRef<BaseEnemy> ref) {
+    GameManager* gm = GameManager::Instance();
+    // The opponent or the hero going mid-fight (the floor torn down) ends it without a line.
+    auto gone = [&] {
+        if (ref && gm->player) return false;
+        gm->isBattle = false;
+        running_ = false;
+        return true;
+    };
+    BaseEnemy* enemy = ref.get();
+    enemy->UpdateData();
+    int flag = gm->data.hasYZXZ && !enemy->isForAttack ? 0 : 1;
+    Player* player = gm->player.get();
+    auto heroSpot = [&] {
+        Vec3 p = player->gameObject()->Position();
+        return Vec3{p.x, p.y - 0.2f, 0};
+    };
+    if (gm->gameData.isJumpDamageNum) {
+        int32_t loss = enemy->Data().attackPlayerBombOriNum;
+        Forecast f;
+        f.attackPlayerNum = enemy->Data().attackPlayerNum;
+        if (!enemy->isBomb) ForecastTotal(f, loss);
+        player->ChangeHp(static_cast<int32_t>(0u - static_cast<uint32_t>(loss)));
+        PlayHurt();
+        CreateEff(heroSpot(), 1);
+        enemy->ChangeHp(-enemy->Data().currHp);
+        CreateEff(enemy->gameObject()->Position(), 1);
+        co_await Seconds{kSkipTime};
+        if (gone()) co_return;
+        OverBattle(ref.get());
+        co_return;
+    }
+    for (;;) {
+        if (flag == 1) {
+            int32_t blow = enemy->isNoArmor ? enemy->Data().attack : CalculateDamage(enemy->Data().attack, player->armor);
+            player->ChangeHp(static_cast<int32_t>(0u - static_cast<uint32_t>(blow)));
+            CreateEff(heroSpot(), 1);
+            if (enemy->isBomb) enemy->ChangeHp(-enemy->Data().currHp);
+        } else {
+            enemy->ChangeHp(static_cast<int32_t>(0u - static_cast<uint32_t>(CalculateDamage(player->attack, enemy->Data().armor))));
+            CreateEff(enemy->gameObject()->Position(), 1);
+        }
+        PlayHurt();
+        co_await Seconds{kBlowTime};
+        if (gone()) co_return;
+        enemy = ref.get();
+        player = gm->player.get();
+        flag = flag == 0 ? 1 : 0;
+        if (player->hp < 1 || enemy->Data().currHp <= 0) {
+            OverBattle(enemy);
+            co_return;
+        }
+    }
+}
+
+void BattleManager::OverBattle(BaseEnemy* enemy) {
+    GameManager::Instance()->isBattle = false;
+    running_ = false;
+    if (enemy) enemy->DieSay();
+}
+
+void BattleManager::CreateEff(Vec3 pos, float scale) {
+    if (!hurtEff.asset) return;
+    // Reduced effects leave out the spark of every blow; deaths and explosions still show.
+    if (GameManager::Instance()->isApk) return;
+    GameObject* o = PoolManager::Instance()->GetPool(hurtEff.asset);
+    if (!o) return;
+    o->SetPosition(pos);
+    o->localScale = {scale, scale, scale};
+}
