@@ -10,6 +10,9 @@
 #include "flow/GameManager.h"
 #include "hero/CheckEnemy.h"
 #include "hero/CheckManager.h"
+#include "core/PoolManager.h"
+#include "items/FireBigBullet.h"
+#include "items/FireBulletItem.h"
 #include "npcs/SayPanel.h"
 #include "platform/Audio.h"
 #include "platform/JsonFields.h"
@@ -116,6 +119,24 @@ ordered_json StairCell(const ObjectRef& door) {
     return pos && pos->ChildCount() > 0 ? CellOf(pos->Child(0)) : CellOf(d);
 }
 
+// The flying shots of the hazards (pooled fire bullets and fireballs) that are shown.
+ordered_json Shots() {
+    ordered_json out = ordered_json::array();
+    if (!PoolManager::Exists()) return out;
+    for (auto& [name, pool] : PoolManager::Instance()->pools)
+        for (const WeakRef<GameObject>& w : pool.list) {
+            GameObject* o = w.get();
+            if (!o || !o->activeInHierarchy()) continue;
+            const char* kind = o->GetComponent<FireBulletItem>() ? "FireBullet" : o->GetComponent<FireBigBullet>() ? "BigFireball" : nullptr;
+            if (!kind) continue;
+            Vec3 p = o->Position();
+            out.push_back({{"kind", kind}, {"x", std::round(double(p.x) * 1000.0) / 1000.0},
+                           {"y", std::round(double(p.y) * 1000.0) / 1000.0},
+                           {"rotation", std::round(double(o->WorldRotation()) * 100.0) / 100.0}});
+        }
+    return out;
+}
+
 }  // namespace
 
 ordered_json DumpState(World& world) {
@@ -148,6 +169,7 @@ ordered_json DumpState(World& world) {
     d["objects"] = setting ? Objects(*setting) : ordered_json::array();
     SceneManager* sm = setting && SceneManager::Exists() ? SceneManager::Instance() : nullptr;
     d["stairs"] = sm ? ordered_json{{"up", StairCell(sm->upDoor)}, {"down", StairCell(sm->downDoor)}} : ordered_json(nullptr);
+    d["shots"] = Shots();
     d["room"] = setting ? ToJson(setting->data) : ordered_json(nullptr);
     d["canSceneClick"] = gm->canSceneClick;
     d["sceneClickNum"] = gm->sceneClickNum;

@@ -147,7 +147,7 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
                 const json& o = objects[oi];
                 std::string ow = where + name + ".objects[" + std::to_string(oi) + "]: ";
                 if (!o.is_object() || !o.contains("x") || !o.contains("y")) throw ContentError(file, ow + "needs x and y");
-                for (const char* k : {"x", "y", "width", "height"})
+                for (const char* k : {"x", "y", "width", "height", "rotation"})
                     if (o.contains(k) && (!o[k].is_number() || std::fabs(o[k].get<double>()) > 1e7))
                         throw ContentError(file, ow + k + ": expected a number");
                 for (const char* k : {"class", "type", "name"})
@@ -156,12 +156,19 @@ json ConvertTiledMap(const json& map, const fs::path& mapFile) {
                 if (cls.empty()) throw ContentError(file, ow + "needs a class naming its template");
                 float ow_ = o.value("width", tw), oh = o.value("height", th);
                 float px = o["x"].get<float>(), py = o["y"].get<float>();
-                if (o.contains("gid")) py -= oh;  // tile objects are anchored at their bottom
-                int cx = static_cast<int>(std::floor((px + ow_ * 0.5f) / tw));
-                int row = static_cast<int>(std::floor((py + oh * 0.5f) / th));
+                // Tiled turns an object clockwise on screen about its anchor (the top-left corner,
+                // the bottom-left one for tile objects); its centre is where it stands.
+                float turn = o.value("rotation", 0.0f);
+                float ax = ow_ * 0.5f, ay = o.contains("gid") ? -oh * 0.5f : oh * 0.5f;
+                float rad = turn * 0.017453292f, cs = std::cos(rad), sn = std::sin(rad);
+                float mx = px + ax * cs - ay * sn, my = py + ax * sn + ay * cs;
+                int cx = static_cast<int>(std::floor(mx / tw));
+                int row = static_cast<int>(std::floor(my / th));
                 int cy = height - 1 - row;
                 std::string objName = o.value("name", std::string());
                 json node = {{"template", "Templates/" + cls}, {"pos", {cx, cy, 0}}};
+                // Clockwise on a y-down screen is counter-clockwise negated in the y-up world.
+                if (turn != 0) node["rotation"] = -turn;
                 if (!objName.empty()) node["name"] = objName;
                 json fields = PropertiesOf(o, file, ow);
                 if (!fields.empty()) node["fields"] = fields;

@@ -1,0 +1,14 @@
+// Burning ground: walkable, stops fire bullets, put out by the big fireball.
+#pragma once
+#include "items/BaseSpeItem.h"
+#include "platform/AssetRef.h"
+
+class FireGroundItem : public BaseSpeItem {
+    TOWER_BEHAVIOUR(FireGroundItem)
+public:
+    TemplateRef dieEff;  // extinguish effect
+
+    void VisitFields(FieldVisitor& v) override;
+    // Put out: its effect, then finished and hidden.
+    void Die();
+};
