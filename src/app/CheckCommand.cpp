@@ -1,5 +1,6 @@
 // Content validation: files parse, templates build, floors have their layers, properties,
-// markers and staircases, and each floor's up staircase can be reached from its arrival point.
+// markers and staircases, each floor's up staircase can be reached from its arrival point, and
+// every monster kind has the parts the battle and the overlay look up.
 #include "app/CheckCommand.h"
 
 #include <algorithm>
@@ -9,14 +10,17 @@
 #include <set>
 
 #include "app/ScriptRunner.h"
+#include "combat/BaseEnemy.h"
 #include "floors/SceneDataSetting.h"
 #include "floors/SceneManager.h"
 #include "floors/UpDownDoor.h"
+#include "hero/CheckEnemy.h"
 #include "platform/InputFile.h"
 #include "platform/Instantiate.h"
 #include "platform/Math.h"
 #include "platform/Registry.h"
 #include "platform/Resources.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/TileLayer.h"
 #include "platform/TiledMap.h"
 #include "platform/World.h"
@@ -48,6 +52,11 @@ std::set<std::string> FieldsOfClass(const std::string& type) {
     FieldNames v;
     if (std::unique_ptr<Behaviour> b = Registry::Create(type)) b->VisitFields(v);
     return v.names;
+}
+
+bool IsEnemyClass(const std::string& type) {
+    std::unique_ptr<Behaviour> b = Registry::Create(type);
+    return dynamic_cast<BaseEnemy*>(b.get()) != nullptr;
 }
 
 bool EndsWith(const std::string& s, const std::string& tail) {
@@ -135,6 +144,62 @@ struct Checker {
         }
         for (const std::string& p : CheckTemplate(Template(resource, file.string(), j))) faults.push_back(p);
         Nodes(file.string(), j, "");
+        for (const json& c : j.value("components", json::array()))
+            if (c.is_object() && c.contains("type") && c["type"].is_string() && IsEnemyClass(c["type"].get<std::string>())) {
+                MonsterTemplate(resource, file.string(), j);
+                break;
+            }
+    }
+
+    // What a floor object can break by its properties: hit points and the boss's three cells.
+    void EnemyValues(const std::string& file, const std::string& object, GameObject* o) {
+        auto* e = o->GetComponent<BaseEnemy>();
+        if (!e) return;
+        const EnemyData& d = e->data;
+        if (d.maxHp <= 0) Fault(file, object, "data.maxHp", "is " + std::to_string(d.maxHp) + ", a monster needs hit points");
+        if (d.currHp != d.maxHp)
+            Fault(file, object, "data.currHp",
+                  "is " + std::to_string(d.currHp) + " but data.maxHp is " + std::to_string(d.maxHp) + " (a monster starts unhurt)");
+        GameObject* pos = o->Find("Pos");
+        if (e->isBossFly && (!pos || pos->ChildCount() != 3))
+            Fault(file, object, "isBossFly", "a boss flier stands on three cells: \"Pos\" needs 3 markers");
+    }
+
+    // A monster kind: the sprite with its two idle frames, its cells, its proximity cross as an
+    // enemy check, the overlay and a picture for the information panel.
+    void MonsterTemplate(const std::string& resource, const std::string& file, const json& j) {
+        World scratch;
+        BuildResult built = BuildTemplate(scratch, Template(resource, file, j));
+        GameObject* root = built.tree.get();
+        if (!root || !root->GetComponent<BaseEnemy>()) return;  // the build reports why
+        const std::string object = root->name;
+        auto* enemy = root->GetComponent<BaseEnemy>();
+        GameObject* ani = root->Find("Ani");
+        auto* sprite = ani ? ani->GetComponent<SpriteRenderer>() : nullptr;
+        if (!sprite)
+            Fault(file, object, "Ani", "no \"Ani\" child with a SpriteRenderer");
+        else if (!sprite->picture)
+            Fault(file, object, "Ani", "the sprite has no picture");
+        else if (sprite->picture.get()->FrameCount() != 2)
+            Fault(file, object, "Ani",
+                  sprite->picture.path + " has " + std::to_string(sprite->picture.get()->FrameCount()) + " frame(s); a monster idles on 2");
+        GameObject* pos = root->Find("Pos");
+        if (!pos || pos->ChildCount() == 0) Fault(file, object, "Pos", "no \"Pos\" markers");
+        GameObject* check = root->Find("Check");
+        auto* ce = check ? check->GetComponent<CheckEnemy>() : nullptr;
+        if (!ce)
+            Fault(file, object, "Check", "no \"Check\" child with a CheckEnemy");
+        else if (ce->type != CheckType::Enemy)
+            Fault(file, object, "Check", "the CheckEnemy's checkType is not \"Enemy\"");
+        else if (enemy->check.get() != check)
+            Fault(file, object, "check", "does not name the \"Check\" child");
+        GameObject* info = root->Find("Info");
+        if (!info)
+            Fault(file, object, "Info", "no \"Info\" overlay child");
+        else if (enemy->info.get() != info)
+            Fault(file, object, "info", "does not name the \"Info\" child");
+        if (!enemy->data.Icon) Fault(file, object, "data.Icon", "\"" + enemy->data.Icon.path + "\" is not a picture");
+        EnemyValues(file, object, root);
     }
 
     void FloorFile(const std::string& resource, const fs::path& file);
@@ -279,6 +344,7 @@ void Checker::FloorFile(const std::string& resource, const fs::path& file) {
                 else if (std::string(gname) == "speStopItemParent")
                     kind[static_cast<size_t>(c.second * w + c.first)] = 1;
             }
+            EnemyValues(f, name, o);
         }
     }
     // Staircases: the arrival spot lies on a walkable cell next to the staircase.

@@ -43,7 +43,7 @@ json DemoSteps(const std::string& outDir, bool withFloorWatch) {
          Wait(4.7), Tap(10, 6), Wait(5.4), png("floor-2"), Continue(), Wait(0.7)});
     if (withFloorWatch) {
         // The floor watch opens the stairs panel on the current floor; floor 1 is chosen and entered.
-        add({{{"click", "GamePanel/RPanel/StairWatch/Image"}}, {{"frames", 20}}, png("stairs-panel"),
+        add({{{"click", "GamePanel/LPanel/Tools/Stair/Bg"}}, {{"frames", 20}}, png("stairs-panel"),
              {{"click", "StairPanel/Choose/Stair/Viewport/Content/#1/Bg"}}, {{"frames", 20}}, png("stairs-preview"),
              {{"click", "StairPanel/Enter"}}, Wait(1.5), png("back-on-floor-1")});
     }

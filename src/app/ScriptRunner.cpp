@@ -8,13 +8,14 @@
 
 #include "app/Dump.h"
 #include "app/Game.h"
+#include "app/SettleGate.h"
 #include "core/PanelManager.h"
 #include "platform/InputFile.h"
 #include "platform/JsonInput.h"
 #include "platform/Registry.h"
 #include "platform/Renderer.h"
-#include "platform/Utf8.h"
 #include "platform/UiLayout.h"
+#include "platform/Utf8.h"
 #include "platform/Widgets.h"
 
 using nlohmann::json;
@@ -74,8 +75,8 @@ void ScriptRunner::PollInput(World& world) {
 void ScriptRunner::Frame() { game_.world().Frame(Game::kFrameTime); }
 
 bool ScriptRunner::IsStepName(std::string_view kind) {
-    static constexpr std::string_view kSteps[] = {"frames", "wait", "tapScreen", "tapCell", "click", "read",
-                                                  "hover",  "key",  "dump",      "expect",  "shot", "open"};
+    static constexpr std::string_view kSteps[] = {"frames", "wait", "tapScreen", "tapCell", "click",  "read", "hover",
+                                                  "key",    "dump", "expect",    "shot",    "settle", "open"};
     for (std::string_view k : kSteps)
         if (k == kind) return true;
     return false;
@@ -183,8 +184,8 @@ bool ScriptRunner::Expect(const json& want, std::string& error) {
         const std::string gotText = got ? got->dump(-1, ' ', false, json::error_handler_t::replace) : "";
         json gotPlain = got ? json::parse(gotText) : json();
         if (!got || gotPlain != it.value())
-            failed += (failed.empty() ? "" : "; ") + it.key() + " is " + (got ? gotText : std::string("absent")) +
-                      ", expected " + it.value().dump(-1, ' ', false, json::error_handler_t::replace);
+            failed += (failed.empty() ? "" : "; ") + it.key() + " is " + (got ? gotText : std::string("absent")) + ", expected " +
+                      it.value().dump(-1, ' ', false, json::error_handler_t::replace);
     }
     if (failed.empty()) return true;
     error = "expectation not met: " + failed;
@@ -229,9 +230,12 @@ bool ScriptRunner::Open(const json& step, std::string& error) {
             return false;
         }
         for (const json& a : args) {
-            if (a.is_number_integer() && a.get<int64_t>() >= INT32_MIN && a.get<int64_t>() <= INT32_MAX) par.emplace_back(static_cast<int>(a.get<int64_t>()));
-            else if (a.is_string()) par.emplace_back(a.get<std::string>());
-            else if (a.is_boolean()) par.emplace_back(a.get<bool>());
+            if (a.is_number_integer() && a.get<int64_t>() >= INT32_MIN && a.get<int64_t>() <= INT32_MAX)
+                par.emplace_back(static_cast<int>(a.get<int64_t>()));
+            else if (a.is_string())
+                par.emplace_back(a.get<std::string>());
+            else if (a.is_boolean())
+                par.emplace_back(a.get<bool>());
             else {
                 error = "open arguments are integers, strings or booleans";
                 return false;
@@ -277,6 +281,18 @@ bool ScriptRunner::Step(const json& step, std::string& error) {
         }
         double until = w.time() + v.get<double>();
         while (w.time() + 1e-9 < until && !w.quitRequested) Frame();
+    } else if (kind == "settle") {
+        if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 36000) {
+            error = "expected seconds";
+            return false;
+        }
+        // Frames until the game has come to rest, or the time is up; either way the run goes on.
+        double until = w.time() + v.get<double>();
+        SettleGate gate;
+        while (w.time() + 1e-9 < until && !w.quitRequested) {
+            Frame();
+            if (gate.Quiet(w)) break;
+        }
     } else if (kind == "tapScreen") {
         Vec2 p;
         if (!point(p)) return false;
@@ -300,7 +316,9 @@ bool ScriptRunner::Step(const json& step, std::string& error) {
         if (kind == "read") {
             if (!target) return false;
             Text* t = target->GetComponent<Text>();
-            nlohmann::ordered_json line = {{"read", path}, {"active", target->activeInHierarchy()}, {"text", t ? nlohmann::ordered_json(t->text) : nlohmann::ordered_json(nullptr)}};
+            nlohmann::ordered_json line = {{"read", path},
+                                           {"active", target->activeInHierarchy()},
+                                           {"text", t ? nlohmann::ordered_json(t->text) : nlohmann::ordered_json(nullptr)}};
             out_ << line.dump(-1, ' ', false, json::error_handler_t::replace) << "\n" << std::flush;
             return true;
         }

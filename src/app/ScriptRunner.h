@@ -3,6 +3,8 @@
 //   {"read":"Panel/child/path"}  {"key":"Up"}  {"dump":true}  {"shot":"FILE.png"}
 //   {"expect":{"floor":2,"data.yellowKey":1}}  (dotted paths into the dump, compared for equality)
 //   {"hover":[x,y]}  (a mouse moves to that screen point, one frame; null: it leaves the window)
+//   {"settle":S}  (frames until the hero stands still with no path, no battle or floor build runs,
+//                  no dialogue is typing, no panel counts down and no coin flies; at most S seconds)
 //   {"open":"PanelClass","args":[61,true]}  (opens a panel as the game would; refused the same way)
 // A path segment "#N" picks child N (0-based). Output goes to stdout, one JSON line per dump or
 // read; a bad step ends the run with exit status 2 and one line on stderr, an unmet expectation

@@ -6,7 +6,6 @@
 #include "flow/GameManager.h"
 #include "platform/Registry.h"
 #include "platform/Widgets.h"
-#include "floors/StairPanel.h"
 #include "ui/SettingPanel.h"
 
 REGISTER_BEHAVIOUR(GamePanel);
@@ -16,14 +15,12 @@ void GamePanel::OnInit() {
     EventManager::Subscribe<&GamePanel::UpdateBaseInfo>(this);
     EventManager::Subscribe<&GamePanel::UpdateLvInfo>(this);
     EventManager::Subscribe<&GamePanel::UpdateItemData>(this);
-    EventManager::Subscribe<&GamePanel::UpdateItemNum>(this);
 }
 
 void GamePanel::OnClose() {
     EventManager::Unsubscribe<&GamePanel::UpdateBaseInfo>(this);
     EventManager::Unsubscribe<&GamePanel::UpdateLvInfo>(this);
     EventManager::Unsubscribe<&GamePanel::UpdateItemData>(this);
-    EventManager::Unsubscribe<&GamePanel::UpdateItemNum>(this);
 }
 
 void GamePanel::SeekUI() {
@@ -39,8 +36,6 @@ void GamePanel::SeekUI() {
     itemDes = SeekText("RPanel/ItemInfo/Des/Viewport/Content/Name");
     itemIcon = SeekImage("RPanel/ItemInfo/Icon");
     itemName = SeekText("RPanel/ItemInfo/Name");
-    stairWatchButton = SeekButton("RPanel/StairWatch/Image");
-    if (stairWatchButton) stairWatchButton->AddListener([this] { StairWatchButton(); });
     GameManager* gm = GameManager::Instance();
     gm->ChangeItemBomb(0);
     gm->ChangeItemTransfer(0);
@@ -75,19 +70,14 @@ void GamePanel::UpdateLvInfo(GameLvInfoMsg& msg) {
 void GamePanel::UpdateItemData(GameItemInfo& msg) {
     SetText(itemDes, msg.des);
     SetText(itemName, msg.myName);
-    if (itemIcon) itemIcon->SetPicture(msg.icon);
+    if (itemIcon) {
+        itemIcon->SetPicture(msg.icon);
+        // The box is authored with an invisible icon, so no blank square shows before a choice.
+        itemIcon->color.a = msg.icon ? 1.0f : 0.0f;
+    }
 }
 
 void GamePanel::SettingButton() {
     PanelManager::Open<SettingPanel>({false});
-    PlayClick();
-}
-
-void GamePanel::UpdateItemNum(UIItemNumMsg& msg) {
-    if (msg.type == UIItemType::Stair && stairWatchButton) stairWatchButton->gameObject()->parent()->SetActive(msg.num > 0);
-}
-
-void GamePanel::StairWatchButton() {
-    PanelManager::Open<StairPanel>({});
     PlayClick();
 }

@@ -20,8 +20,6 @@ public:
     Image* itemIcon = nullptr;
     Text* itemName = nullptr;
     Button* settingButton = nullptr;
-    // Opens the stairs panel while the hero owns the floor watch; the tool bar takes this over.
-    Button* stairWatchButton = nullptr;
 
     void OnInit() override;
     void OnClose() override;
@@ -30,6 +28,4 @@ public:
     void UpdateLvInfo(GameLvInfoMsg& msg);
     void UpdateItemData(GameItemInfo& msg);
     void SettingButton();
-    void UpdateItemNum(UIItemNumMsg& msg);
-    void StairWatchButton();
 };

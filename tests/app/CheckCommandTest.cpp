@@ -149,5 +149,104 @@ TEST_F(CheckCommandE2eTest, EachKindOfFaultGivesItsLine) {
     }
 }
 
+// The shipped pattern of every monster kind, edited into one fault at a time.
+json Slime() { return json::parse(Slurp(fs::path(TOWER_CONTENT_DIR) / "Templates/GreenSlime.json")); }
+json& Enemy(json& t) { return t["components"][0]; }
+json& ChildNamed(json& t, const std::string& name) {
+    for (json& c : t["children"])
+        if (c["name"] == name) return c;
+    throw std::runtime_error("no child " + name);
+}
+void Drop(json& t, const std::string& name) {
+    json& kids = t["children"];
+    for (size_t i = 0; i < kids.size(); ++i)
+        if (kids[i]["name"] == name) {
+            kids.erase(i);
+            return;
+        }
+}
+
+TEST_F(CheckCommandE2eTest, MonsterKindsNeedTheirParts) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> edit;
+        std::string line;  // "" = the edited kind passes
+    };
+    const Case cases[] = {
+        {"the pattern itself", [](json&) {}, ""},
+        {"one-frame picture", [](json& t) { ChildNamed(t, "Ani")["components"][0]["picture"] = "Art/Coin"; },
+         "Mon.json: Mon: Ani: Art/Coin has 1 frame(s); a monster idles on 2"},
+        {"four-frame picture", [](json& t) { ChildNamed(t, "Ani")["components"][0]["picture"] = "Art/DoorEff"; },
+         "Mon.json: Mon: Ani: Art/DoorEff has 4 frame(s); a monster idles on 2"},
+        {"no sprite", [](json& t) { Drop(t, "Ani"); }, "Mon.json: Mon: Ani: no \"Ani\" child with a SpriteRenderer"},
+        {"no cells", [](json& t) { ChildNamed(t, "Pos")["children"] = json::array(); }, "Mon.json: Mon: Pos: no \"Pos\" markers"},
+        {"no check",
+         [](json& t) {
+             Drop(t, "Check");
+             Enemy(t).erase("check");
+         },
+         "Mon.json: Mon: Check: no \"Check\" child with a CheckEnemy"},
+        {"check of a character", [](json& t) { ChildNamed(t, "Check")["components"][0]["checkType"] = "Npc"; },
+         "Mon.json: Mon: Check: the CheckEnemy's checkType is not \"Enemy\""},
+        {"no overlay",
+         [](json& t) {
+             Drop(t, "Info");
+             Enemy(t).erase("info");
+         },
+         "Mon.json: Mon: Info: no \"Info\" overlay child"},
+        {"hurt from the start", [](json& t) { Enemy(t)["data.currHp"] = 20; },
+         "Mon.json: Mon: data.currHp: is 20 but data.maxHp is 35 (a monster starts unhurt)"},
+        {"no hit points",
+         [](json& t) {
+             Enemy(t)["data.currHp"] = 0;
+             Enemy(t)["data.maxHp"] = 0;
+         },
+         "Mon.json: Mon: data.maxHp: is 0, a monster needs hit points"},
+        {"boss flier on one cell", [](json& t) { Enemy(t)["isBossFly"] = true; },
+         "Mon.json: Mon: isBossFly: a boss flier stands on three cells: \"Pos\" needs 3 markers"},
+        {"boss flier on three cells",
+         [](json& t) {
+             Enemy(t)["isBossFly"] = true;
+             ChildNamed(t, "Pos")["children"] = {
+                 {{"name", "0"}, {"pos", {-1, 0, 0}}}, {{"name", "1"}, {"pos", {0, 0, 0}}}, {{"name", "2"}, {"pos", {1, 0, 0}}}};
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Root());
+        WriteFloor("Lv5.tmj", Sound().Json());
+        json t = Slime();
+        t["name"] = "Mon";
+        c.edit(t);
+        WriteTemplate("Mon", t);
+        RunResult r = CheckText();
+        std::vector<std::string> lines = Lines();
+        if (c.line.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(lines, std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        bool found = false;
+        for (const std::string& l : lines) found = found || l.find(c.line) != std::string::npos;
+        EXPECT_TRUE(found) << "expected a line with: " << c.line << "\ngot:\n" << Slurp(base_ / "stdout.txt");
+    }
+}
+
+TEST_F(CheckCommandE2eTest, FloorPropertiesCannotHurtAMonsterBeforeItsFight) {
+    TestMap m = Sound();
+    m.objects.push_back({"enemyParent", "GreenSlime", "Slime", 1, 2});
+    m.objects.back().props = json::array({{{"name", "data.maxHp"}, {"value", 80}}});
+    WriteFloor("Lv5.tmj", m.Json());
+    RunResult r = CheckText();
+    EXPECT_EQ(r.status, 1);
+    std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 1u) << Slurp(base_ / "stdout.txt");
+    EXPECT_NE(lines[0].find("Lv5.tmj: enemyParent/Slime: data.currHp: is 35 but data.maxHp is 80 (a monster starts unhurt)"),
+              std::string::npos)
+        << lines[0];
+}
+
 }  // namespace
 }  // namespace e2e

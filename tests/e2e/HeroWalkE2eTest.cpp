@@ -198,5 +198,35 @@ TEST_F(HeroWalkE2eTest, TheCompanionTalksLineByLineAndJoinsTheHero) {
     EXPECT_EQ(r.Dump(2)["data"]["drogenEnterTeam"], false) << "the ending runs only after the last line";
 }
 
+json Settle(double s) { return {{"settle", s}}; }
+
+TEST_F(HeroWalkE2eTest, SettleWaitsForTheWalkAndTheDialogueThenGoesOnAtOnce) {
+    // Walk to the far end, settle; talk to the companion, settle while the first line types;
+    // then a settle with a short limit in the middle of a walk gives up and the run goes on.
+    RunResult r = Play(0, {Dump(),       TapCell(4, 2), Settle(20),  Dump(),       TapCell(2, 0), Settle(20),   Dump(),
+                           Key("Space"), Settle(20),    Dump(),      Key("Space"), Settle(20),    Key("Space"), Settle(20),
+                           Dump(),       TapCell(0, 1), Settle(0.1), Dump(),       Settle(20),    Dump()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    double t0 = r.Dump(0)["time"].get<double>();
+    json walked = r.Dump(1);
+    EXPECT_EQ(walked["hero"]["cell"], json::array({4, 2}));
+    EXPECT_EQ(walked["path"], json::array());
+    EXPECT_LT(walked["time"].get<double>() - t0, 3.0) << "settle returns once he stands still, long before its limit";
+
+    json talk = r.Dump(2);
+    EXPECT_EQ(talk["panels"], json::array({"GamePanel", "SayPanel"})) << "settle stops at a dialogue waiting for a tap";
+    EXPECT_EQ(talk["dialog"]["text"], "勇者大人，你终于来了！") << "the line has been typed out in full";
+    EXPECT_EQ(r.Dump(3)["dialog"]["name"], "勇者");
+    json joined = r.Dump(4);
+    EXPECT_EQ(joined["panels"], json::array({"GamePanel"}));
+    EXPECT_EQ(joined["data"]["drogenEnterTeam"], true);
+
+    json cut = r.Dump(5);
+    EXPECT_FALSE(cut["path"].empty()) << "a limit of 0.1 s ends the settle while he is still walking";
+    EXPECT_LT(cut["time"].get<double>() - joined["time"].get<double>(), 0.25);
+    EXPECT_EQ(r.Dump(6)["hero"]["cell"], json::array({0, 1}));
+    EXPECT_EQ(r.Dump(6)["path"], json::array());
+}
+
 }  // namespace
 }  // namespace e2e

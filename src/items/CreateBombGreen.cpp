@@ -1,0 +1,48 @@
+// The bomb's markers, the explosions and the broken ice.
+#include "items/CreateBombGreen.h"
+
+#include "core/AudManager.h"
+#include "core/NormalAudManager.h"
+#include "core/PoolManager.h"
+#include "floors/AStar.h"
+#include "floors/SceneManager.h"
+#include "flow/GameManager.h"
+#include "items/GreenCells.h"
+#include "platform/GameObject.h"
+#include "platform/Registry.h"
+
+REGISTER_BEHAVIOUR(CreateBombGreen);
+
+void CreateBombGreen::VisitFields(FieldVisitor& v) {
+    BaseCreateGreen::VisitFields(v);
+    v.Field("bomb", bomb);
+}
+
+void CreateBombGreen::CreatePre() {
+    Player* p = GameManager::Instance()->player.get();
+    if (!p) return;
+    for (const GreenCells::Cell& c : GreenCells::Markers(AStar::Instance()->grid(), p->gameObject()->Position(), true))
+        PlaceMarker(c.x, c.y);
+}
+
+void CreateBombGreen::Update(float dt) {
+    BaseCreateGreen::Update(dt);
+    if (isClose || !gameObject()->activeSelf()) return;
+    int x = 0, y = 0;
+    if (!PressedCell(x, y) || !GreenCells::Accepts(AStar::Instance()->grid(), x, y)) return;
+    Use(x, y);
+}
+
+void CreateBombGreen::Use(int cx, int cy) {
+    for (const GreenCells::Cell& c : GreenCells::BombBlock(cx, cy))
+        if (GameObject* e = PoolManager::Instance()->GetPool(bomb.asset))
+            e->SetPosition({static_cast<float>(c.x), static_cast<float>(c.y), 0});
+    BreakAllIce();
+    AudManager::Instance()->PlayAud(NormalAudManager::Instance()->bombClip.asset, 1);
+    GameManager::Instance()->ChangeItemBomb(-1);
+    isClose = true;
+}
+
+void CreateBombGreen::BreakAllIce() {
+    // Ice blocks arrive with the floor hazards; until then a floor has none to break.
+}
