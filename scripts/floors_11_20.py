@@ -4,6 +4,7 @@ plan on paper first: a closed border, staircases in their pockets, every cell re
 arrival with all doors open.
 
     python3 scripts/floors_11_20.py [--check]
+    python3 scripts/floors_11_20.py --route HP,ATK,DEF,Y,B,R,COINS   the reference route on paper
 
 Plans, top row (y = 9) first. Terrain: '#' wall, '.' floor. Objects (each stands on a floor cell):
   U/D up/down staircase; Y/B/R doors, F false wall; y/b/r keys; a/d attack/armour gem (+2);
