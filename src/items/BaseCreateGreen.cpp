@@ -32,6 +32,10 @@ void BaseCreateGreen::OnDisable() {
 }
 
 void BaseCreateGreen::Update(float dt) {
+    // While the markers are shown a press on the map is theirs, chosen cell or not: released
+    // later, after they have gone and the map is free, it must not send the hero walking.
+    Input& in = world().input();
+    if (in.pressed && !in.consumedByUi) in.TakePress();
     if (!isClose) return;
     closeTimer -= dt;
     if (closeTimer > 0) return;

@@ -21,6 +21,7 @@ public:
     void OnEnable() override;
     // Hidden: releases its block of map taps. Kinds that override it call the base first.
     void OnDisable() override;
+    // Takes every press on the map while shown (its release is no map tap, whenever it comes).
     // Counts the close down once `isClose` is set, then hides the markers and the set. Kinds
     // that override it call the base first and act only while the set is still shown.
     void Update(float dt) override;
