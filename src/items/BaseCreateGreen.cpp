@@ -2,7 +2,9 @@
 #include "items/BaseCreateGreen.h"
 
 #include "core/PoolManager.h"
+#include "floors/AStar.h"
 #include "flow/GameManager.h"
+#include "items/GreenCells.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -36,7 +38,11 @@ void BaseCreateGreen::Update(float dt) {
     // later, after they have gone and the map is free, it must not send the hero walking.
     Input& in = world().input();
     if (in.pressed && !in.consumedByUi) in.TakePress();
-    if (!isClose) return;
+    if (!isClose) {
+        int x = 0, y = 0;
+        if (PressedCell(x, y) && GreenCells::Accepts(AStar::Instance()->grid(), x, y)) Use(x, y);
+        return;
+    }
     closeTimer -= dt;
     if (closeTimer > 0) return;
     for (const WeakRef<GameObject>& m : list)
