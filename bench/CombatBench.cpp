@@ -17,6 +17,8 @@
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
 #include "items/CollPlayer.h"
+#include "npcs/SayPanel.h"
+#include "core/PanelManager.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
 
@@ -96,6 +98,9 @@ struct FullFloor {
         gm->data.isFirstKillEnemy = false;
         gm->StartEnterGame();
         Frames(120);
+        // The floor's one-time hint opens a dialogue; no battle runs under one, so close it.
+        PanelManager::Close<SayPanel>();
+        Frames(30);
     }
     ~FullFloor() {
         game.reset();

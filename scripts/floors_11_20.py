@@ -54,7 +54,7 @@ FLOORS = {
 #.###Y###.##
 #.#y..#.v..#
 #.#.a.#.##B#
-#D#..p#p#d.#
+#D#b.p#p#d.#
 ############""",
     # Skeleton soldiers ignore armour: attack is what makes them cheap. The first shop.
     12: """

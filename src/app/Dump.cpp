@@ -16,6 +16,7 @@
 #include "items/FireBulletItem.h"
 #include "items/CreateBombGreen.h"
 #include "items/CreateTransferGreen.h"
+#include "items/DropCoin.h"
 #include "items/ItemButton.h"
 #include "npcs/SayPanel.h"
 #include "platform/Audio.h"
@@ -190,6 +191,24 @@ ordered_json Shots() {
     return out;
 }
 
+// The dropped coins on their way to the hero.
+ordered_json Coins() {
+    ordered_json out = ordered_json::array();
+    if (!PoolManager::Exists()) return out;
+    for (auto& [name, pool] : PoolManager::Instance()->pools)
+        for (const WeakRef<GameObject>& w : pool.list) {
+            GameObject* o = w.get();
+            DropCoin* c = o && o->activeInHierarchy() ? o->GetComponent<DropCoin>() : nullptr;
+            if (!c) continue;
+            Vec3 p = o->Position();
+            out.push_back({{"x", std::round(double(p.x) * 1000.0) / 1000.0},
+                           {"y", std::round(double(p.y) * 1000.0) / 1000.0},
+                           {"phase", c->Phase()},
+                           {"value", c->value}});
+        }
+    return out;
+}
+
 const char* ToolName(UIItemType t) {
     static const char* const kNames[] = {"None",     "Transfer",   "Stair", "Bomb",       "Fly",         "MaxSpeed",
                                          "DoubleCoin", "Monster", "YZXZ", "MagicSword", "MagicShield", "Bollte"};
@@ -256,6 +275,7 @@ ordered_json DumpState(World& world) {
     d["stairs"] = sm ? ordered_json{{"up", StairCell(sm->upDoor)}, {"down", StairCell(sm->downDoor)}} : ordered_json(nullptr);
     d["enemies"] = setting ? Enemies(*setting) : ordered_json::array();
     d["shots"] = Shots();
+    d["coins"] = Coins();
     d["room"] = setting ? ToJson(setting->data) : ordered_json(nullptr);
     d["canSceneClick"] = gm->canSceneClick;
     d["sceneClickNum"] = gm->sceneClickNum;

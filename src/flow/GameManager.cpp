@@ -13,6 +13,7 @@
 #include "floors/AStar.h"
 #include "floors/SceneDataSetting.h"
 #include "floors/SceneManager.h"
+#include "items/DropCoin.h"
 #include "npcs/SayPanel.h"
 #include "platform/Instantiate.h"
 #include "platform/Log.h"
@@ -161,6 +162,7 @@ void GameManager::UnlockLv() {
         SceneDataSetting* setting = SceneManager::CurrentData();
         if (setting && setting->roomId != 61) data.oriLv = setting->roomId;
         if (setting) setting->Save();
+        DropCoin::CreditInFlight();
         Save();
         world().Destroy(lv);
     }

@@ -62,6 +62,8 @@ public:
     void CreateLv(int id);
     // True when floor `id` (after the test-floor switch) has a template.
     bool HasLv(int id) const;
+    // Leaves the floor being played: the coins still on their way are credited, the floor and
+    // the game saved, the floor destroyed. Nothing happens without a floor.
     void UnlockLv();
     void LoadMapPre(int id);
     void UnLoadMap();

@@ -2,7 +2,9 @@
 #include "items/BaseCreateGreen.h"
 
 #include "core/PoolManager.h"
+#include "floors/AStar.h"
 #include "flow/GameManager.h"
+#include "items/GreenCells.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -32,7 +34,15 @@ void BaseCreateGreen::OnDisable() {
 }
 
 void BaseCreateGreen::Update(float dt) {
-    if (!isClose) return;
+    // While the markers are shown a press on the map is theirs, chosen cell or not: released
+    // later, after they have gone and the map is free, it must not send the hero walking.
+    Input& in = world().input();
+    if (in.pressed && !in.consumedByUi) in.TakePress();
+    if (!isClose) {
+        int x = 0, y = 0;
+        if (PressedCell(x, y) && GreenCells::Accepts(AStar::Instance()->grid(), x, y)) Use(x, y);
+        return;
+    }
     closeTimer -= dt;
     if (closeTimer > 0) return;
     for (const WeakRef<GameObject>& m : list)

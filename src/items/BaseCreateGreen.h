@@ -21,8 +21,9 @@ public:
     void OnEnable() override;
     // Hidden: releases its block of map taps. Kinds that override it call the base first.
     void OnDisable() override;
-    // Counts the close down once `isClose` is set, then hides the markers and the set. Kinds
-    // that override it call the base first and act only while the set is still shown.
+    // Takes every press on the map while shown (its release is no map tap, whenever it comes).
+    // Counts the close down once `isClose` is set, then hides the markers and the set; while
+    // open, a press on a cell that can be chosen is passed to Use.
     void Update(float dt) override;
     // Only a closing set counts time; a shown one waits for a press, which wakes the loop.
     double WakeAfter() const override { return isClose ? (closeTimer > 0 ? closeTimer : 0) : kNever; }
@@ -31,6 +32,9 @@ public:
     void CloseSelf() { isClose = true; }
     // Places the markers; runs at every showing, after the base step.
     virtual void CreatePre() {}
+    // The tool's effect at the chosen cell (walkable or flight-only, on the floor); it sets
+    // `isClose` once it has spent the tool.
+    virtual void Use(int cx, int cy) { (void)cx, (void)cy; }
 
 protected:
     // A marker from the pool at cell (x, y), remembered in `list`.

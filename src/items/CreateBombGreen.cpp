@@ -26,14 +26,6 @@ void CreateBombGreen::CreatePre() {
         PlaceMarker(c.x, c.y);
 }
 
-void CreateBombGreen::Update(float dt) {
-    BaseCreateGreen::Update(dt);
-    if (isClose || !gameObject()->activeSelf()) return;
-    int x = 0, y = 0;
-    if (!PressedCell(x, y) || !GreenCells::Accepts(AStar::Instance()->grid(), x, y)) return;
-    Use(x, y);
-}
-
 void CreateBombGreen::Use(int cx, int cy) {
     for (const GreenCells::Cell& c : GreenCells::BombBlock(cx, cy))
         if (GameObject* e = PoolManager::Instance()->GetPool(bomb.asset))

@@ -10,11 +10,10 @@ public:
     TemplateRef bomb;  // one explosion, carrying a BombAttack and a trigger
 
     void VisitFields(FieldVisitor& v) override;
-    void Update(float dt) override;
     void CreatePre() override;
 
     // Sets the bomb off at cell (cx, cy).
-    void Use(int cx, int cy);
+    void Use(int cx, int cy) override;
     // Every ice block of the floor breaks, wherever it lies.
     static void BreakAllIce();
 };

@@ -26,14 +26,6 @@ void CreateTransferGreen::CreatePre() {
         PlaceMarker(c.x, c.y);
 }
 
-void CreateTransferGreen::Update(float dt) {
-    BaseCreateGreen::Update(dt);
-    if (isClose || !gameObject()->activeSelf()) return;
-    int x = 0, y = 0;
-    if (!PressedCell(x, y) || !GreenCells::Accepts(AStar::Instance()->grid(), x, y)) return;
-    Use(x, y);
-}
-
 void CreateTransferGreen::Use(int cx, int cy) {
     GameManager* gm = GameManager::Instance();
     if (GameObject* eff = PoolManager::Instance()->GetPool(bomb.asset))

@@ -10,9 +10,8 @@ public:
     TemplateRef bomb;  // the transfer effect
 
     void VisitFields(FieldVisitor& v) override;
-    void Update(float dt) override;
     void CreatePre() override;
 
     // Moves the hero to cell (cx, cy).
-    void Use(int cx, int cy);
+    void Use(int cx, int cy) override;
 };

@@ -1,6 +1,9 @@
 // The dropped coin's behaviour: the scatter from CoinScatter, the trigger, the collection.
 #include "items/DropCoin.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/AudManager.h"
 #include "core/NormalAudManager.h"
 #include "core/PoolManager.h"
@@ -49,6 +52,39 @@ void DropCoin::Update(float dt) {
     if (f.opened) SetTrigger(true);
 }
 
+const char* DropCoin::Phase() const { return motion.isRun ? "burst" : motion.canFollow ? "homing" : "rest"; }
+
+namespace {
+// Every dropped coin that is shown, wherever its pool keeps it.
+template <class F>
+void ForEachShown(F&& f) {
+    if (!PoolManager::Exists()) return;
+    for (auto& [name, pool] : PoolManager::Instance()->pools)
+        for (const WeakRef<GameObject>& w : pool.list)
+            if (GameObject* o = w.get(); o && o->activeSelf())
+                if (DropCoin* c = o->GetComponent<DropCoin>()) f(*c);
+}
+}  // namespace
+
+bool DropCoin::AnyInFlight() {
+    bool any = false;
+    ForEachShown([&](DropCoin&) { any = true; });
+    return any;
+}
+
+int32_t DropCoin::CreditInFlight() {
+    if (!GameManager::Exists()) return 0;
+    int64_t total = 0;
+    ForEachShown([&](DropCoin& c) {
+        c.gameObject()->SetActive(false);
+        total += c.value;
+    });
+    // One notice for the lot; the count stays a 32-bit number like every other change of coins.
+    auto credited = static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
+    if (credited != 0) GameManager::Instance()->ChangeCoin(credited);
+    return credited;
+}
+
 void DropCoin::OnTriggerEnter(Collider& other) {
     // Two contacts in one step must not pay twice.
     if (!motion.canFollow || !gameObject()->activeInHierarchy()) return;
@@ -59,4 +95,7 @@ void DropCoin::OnTriggerEnter(Collider& other) {
     gm->ChangeCoin(value);
     if (eff) gm->CreateEff(eff.asset, at);
     AudManager::Instance()->PlayAud(NormalAudManager::Instance()->getAwardClip.asset, 1);
+    // The kill that dropped the coins was saved at once; the coins are saved when the last one
+    // lands, or closing the game now would keep the monster dead and its coins unpaid.
+    if (!AnyInFlight()) gm->Save();
 }

@@ -23,6 +23,15 @@ public:
     // Scatter: fresh timers and direction, trigger area off until the homing phase.
     void Init();
     bool CanCollect() const { return motion.canFollow; }
+    // "burst", "rest" or "homing".
+    const char* Phase() const;
+
+    // Credits every coin still shown (bursting, resting or homing) at once and hides it; returns
+    // the coins credited. Run when the floor is left: a coin only pays on reaching the hero, and
+    // one still on its way would otherwise pay into whatever game is played next, or never.
+    static int32_t CreditInFlight();
+    // True while any dropped coin is shown.
+    static bool AnyInFlight();
 
 private:
     void SetTrigger(bool on);

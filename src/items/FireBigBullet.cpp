@@ -1,7 +1,6 @@
 // The big fireball.
 #include "items/FireBigBullet.h"
 
-#include "items/DegRad.h"
 #include "items/FireGroundItem.h"
 #include "items/FireItem.h"
 #include "items/HazardFx.h"
@@ -13,13 +12,7 @@ REGISTER_BEHAVIOUR(FireBigBullet);
 
 void FireBigBullet::VisitFields(FieldVisitor& v) { v.Field("speed", speed); }
 
-void FireBigBullet::Update(float dt) {
-    GameObject* self = gameObject();
-    Vec2 dir = DegRad::DegToVec(self->WorldRotation());
-    Vec3 p = self->Position() + Vec3{dir.x, dir.y, 0} * (speed * dt);
-    self->SetPosition(p);
-    if (HazardFx::OffGrid(p)) self->SetActive(false);
-}
+void FireBigBullet::Update(float dt) { HazardFx::Fly(gameObject(), speed, dt); }
 
 void FireBigBullet::OnTriggerEnter(Collider& other) {
     // Spent at a turret earlier in this step: the fireball is gone and puts nothing else out.

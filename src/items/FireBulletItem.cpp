@@ -4,7 +4,6 @@
 #include "core/NormalAudManager.h"
 #include "floors/SceneManager.h"
 #include "hero/Player.h"
-#include "items/DegRad.h"
 #include "items/FireBigBullet.h"
 #include "items/FireGroundItem.h"
 #include "items/HazardFx.h"
@@ -20,14 +19,7 @@ void FireBulletItem::VisitFields(FieldVisitor& v) {
     v.Field("eff", eff);
 }
 
-void FireBulletItem::Update(float dt) {
-    GameObject* self = gameObject();
-    Vec2 dir = DegRad::DegToVec(self->WorldRotation());
-    Vec3 p = self->Position() + Vec3{dir.x, dir.y, 0} * (speed * dt);
-    self->SetPosition(p);
-    // Nothing stops a shot that missed: without this it would fly (and be stepped) for ever.
-    if (HazardFx::OffGrid(p)) self->SetActive(false);
-}
+void FireBulletItem::Update(float dt) { HazardFx::Fly(gameObject(), speed, dt); }
 
 void FireBulletItem::OnTriggerEnter(Collider& other) {
     GameObject* self = gameObject();

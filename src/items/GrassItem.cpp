@@ -2,6 +2,7 @@
 #include "items/GrassItem.h"
 
 #include "core/NormalAudManager.h"
+#include "items/BombAttack.h"
 #include "items/HazardFx.h"
 #include "platform/Animator.h"
 #include "platform/Collider.h"
@@ -10,19 +11,10 @@
 
 REGISTER_BEHAVIOUR(GrassItem);
 
-namespace {
-// The explosions of the bomb carry a BombAttack behaviour.
-bool IsExplosion(const GameObject* o) {
-    for (size_t i = 0; i < o->BehaviourCount(); ++i)
-        if (const Behaviour* b = o->BehaviourAt(i); b && !b->IsDestroyed() && std::string_view(b->TypeName()) == "BombAttack") return true;
-    return false;
-}
-}  // namespace
-
 void GrassItem::Awake() { ani = gameObject()->GetComponent<Animator>(); }
 
 void GrassItem::OnTriggerEnter(Collider& other) {
-    if (IsFinished() || !IsExplosion(other.gameObject())) return;
+    if (IsFinished() || !other.gameObject()->GetComponent<BombAttack>()) return;
     PlayAttack();
 }
 

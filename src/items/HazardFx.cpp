@@ -6,6 +6,7 @@
 #include "floors/AStar.h"
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
+#include "items/DegRad.h"
 #include "platform/GameObject.h"
 
 namespace HazardFx {
@@ -38,6 +39,13 @@ Player* Hero() {
 bool OffGrid(Vec3 pos) {
     const AStar* a = AStar::Instance();
     return pos.x < -1.5f || pos.y < -1.5f || pos.x > static_cast<float>(a->mapW) + 0.5f || pos.y > static_cast<float>(a->mapH) + 0.5f;
+}
+
+void Fly(GameObject* shot, float speed, float dt) {
+    Vec2 dir = DegRad::DegToVec(shot->WorldRotation());
+    Vec3 p = shot->Position() + Vec3{dir.x, dir.y, 0} * (speed * dt);
+    shot->SetPosition(p);
+    if (OffGrid(p)) shot->SetActive(false);
 }
 
 }  // namespace HazardFx

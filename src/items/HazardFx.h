@@ -22,4 +22,7 @@ void Play(const std::shared_ptr<AudioClip>& clip);
 Player* Hero();
 // A shot that has left the grid by more than a cell hits nothing more: it is put away.
 bool OffGrid(Vec3 pos);
+// One step of a shot along its own x axis at `speed` cells a second; a shot that leaves the
+// grid is hidden (nothing stops one that missed: it would fly, and be stepped, for ever).
+void Fly(GameObject* shot, float speed, float dt);
 }  // namespace HazardFx

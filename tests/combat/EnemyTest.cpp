@@ -68,7 +68,8 @@ protected:
 };
 
 TEST_F(EnemyTest, TheOverlayShowsTheForecastAndTheHitPoints) {
-    Enter();
+    // The coins come from the floor object, so the shipped slime's own purse does not matter here.
+    Enter(json::array({json{{"name", "data.dropCoin"}, {"value", 2}}}));
     BaseEnemy* e = Enemy();
     ASSERT_NE(e, nullptr);
     EXPECT_FALSE(e->info.get()->activeSelf()) << "hidden until switched on";
@@ -76,7 +77,7 @@ TEST_F(EnemyTest, TheOverlayShowsTheForecastAndTheHitPoints) {
     EXPECT_EQ(Overlay("DamageNum/Num"), "14");
     EXPECT_EQ(Overlay("Damage/Num"), "18");
     EXPECT_EQ(Overlay("Armor/Num"), "1");
-    EXPECT_EQ(Overlay("Coin/Num"), "1");
+    EXPECT_EQ(Overlay("Coin/Num"), "2");
     EXPECT_EQ(Overlay("Name"), "绿史莱姆");
     EXPECT_EQ(Overlay("HpBg/Num"), "35");
     Color affordable = OverlayColor("AttackHp/Num");

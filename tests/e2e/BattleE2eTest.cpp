@@ -2,6 +2,8 @@
 // forecast, the dead monster is saved with the floor and stays dead (after a floor change and in
 // a new process), a dangerous monster is refused, the skip setting settles a fight at once, and
 // nothing gets through while a battle runs.
+#include <cmath>
+
 #include "e2e/E2e.h"
 #include "floors/FloorFixture.h"
 
@@ -37,6 +39,25 @@ protected:
         // Past the greeting; 100 HP, attack 10, armour 10. Against the slime (35 HP, 18/1):
         // it hits for 8, he hits for 9, 4 blows each, the enemy first: he loses 32.
         Put("Data1/MainData", json{{"isNew", false}, {"isFirstOpenDoor", false}, {"hp", 100}, {"attack", 10}, {"armor", 10}}.dump());
+    }
+    // The shipped coin, but resting `rest` seconds before homing: time to act while it is out.
+    void SlowCoins(double rest) {
+        json t = json::parse(Slurp(fs::path(TOWER_CONTENT_DIR) / "Templates/DropCoin.json"));
+        for (json& c : t["components"])
+            if (c["type"] == "DropCoin") {
+                c["stopMinTimer"] = static_cast<int>(rest * 10);
+                c["stopMaxTimer"] = static_cast<int>(rest * 10) + 1;
+            }
+        Spit(base_ / "content/Templates/DropCoin.json", t.dump());
+    }
+    // The coins' total in a dump: the hero's and those on their way.
+    static int CoinsOut(const json& d) {
+        int n = 0;
+        for (const json& c : d["coins"]) n += c["value"].get<int>();
+        return n;
+    }
+    static double Dist(const json& coin, const json& hero) {
+        return std::hypot(coin["x"].get<double>() - hero["x"].get<double>(), coin["y"].get<double>() - hero["y"].get<double>());
     }
     RunResult Run(const json& steps) { return Script(steps, {"--content", (base_ / "content").string()}); }
     static json Tap(int x, int y) { return {{"tapCell", {x, y}}}; }
@@ -84,8 +105,13 @@ TEST_F(BattleE2eTest, TheHeroLosesTheForecastAndTheDeadSlimeStaysDead) {
     EXPECT_EQ(blocked["path"], json::array());
     EXPECT_EQ(blocked["panels"], fighting["panels"]) << "no panel opens during a battle";
 
+    EXPECT_EQ(start["data"]["coin"], 0);
+    EXPECT_EQ(fighting["data"]["coin"], 0) << "no coin before the death";
+    EXPECT_EQ(fighting["coins"], json::array());
     EXPECT_EQ(won["isBattle"], false);
     EXPECT_EQ(won["hero"]["hp"], 100 - 32);
+    EXPECT_EQ(won["data"]["coin"], slime["dropCoin"]) << "the slime's coins reached the hero";
+    EXPECT_EQ(won["coins"], json::array());
     EXPECT_EQ(won["enemies"][0]["isDie"], true);
     EXPECT_LE(won["enemies"][0]["currHp"].get<int>(), 0);
     EXPECT_EQ(won["grid"]["type"][3 + 1 * 6], 0) << "the cell is free again";
@@ -102,7 +128,9 @@ TEST_F(BattleE2eTest, TheHeroLosesTheForecastAndTheDeadSlimeStaysDead) {
     EXPECT_EQ(back["grid"]["type"][3 + 1 * 6], 0);
     // The second slime costs 32 again (68 HP: 9 blows to fell him, still 4 to fell it).
     EXPECT_EQ(back["enemies"][2]["forecast"]["attackPlayerNum"], "32");
+    EXPECT_EQ(back["data"]["coin"], slime["dropCoin"]);
     EXPECT_EQ(second["hero"]["hp"], 36);
+    EXPECT_EQ(second["data"]["coin"], 2 * slime["dropCoin"].get<int>());
     EXPECT_EQ(second["enemies"][2]["isDie"], true);
     EXPECT_EQ(second["dialog"], nullptr) << "the first-kill hint comes once";
 
@@ -113,11 +141,13 @@ TEST_F(BattleE2eTest, TheHeroLosesTheForecastAndTheDeadSlimeStaysDead) {
     EXPECT_EQ(room["enemyData"][1]["isDie"], false);
     EXPECT_EQ(room["enemyData"][2]["isDie"], true);
     EXPECT_EQ(GetJson("Data1/MainData")["hp"], 36);
+    EXPECT_EQ(GetJson("Data1/MainData")["coin"], 2 * slime["dropCoin"].get<int>()) << "saved when the last coin landed";
 
     // A new process reads the same: both slimes gone, the brute still there.
     RunResult again = Run(Then(InGame(), {Dump()}));
     ASSERT_EQ(again.status, 0) << again.err;
     json d = again.LastDump();
+    EXPECT_EQ(d["data"]["coin"], 2 * slime["dropCoin"].get<int>());
     EXPECT_EQ(d["enemies"][0]["isDie"], true);
     EXPECT_EQ(d["enemies"][1]["isDie"], false);
     EXPECT_EQ(d["enemies"][2]["isDie"], true);
@@ -172,6 +202,169 @@ TEST_F(BattleE2eTest, ASelfDestructingSlimeStrikesOnceAndItsBlastTakesATenth) {
     EXPECT_EQ(after["enemies"][0]["currHp"], 0) << "it dies of its own blast, not of the hero's blows";
     EXPECT_EQ(after["hero"]["hp"], 100 - 17);
     EXPECT_NE(std::find(after["sounds"].begin(), after["sounds"].end(), "bombClip"), after["sounds"].end()) << after["sounds"];
+}
+
+// Every coin of a kill is paid, once: they burst from the monster's cell, rest, home in on the
+// hero and land; the hero's count rises by the drop (one more from a magic monster when he holds
+// the medal) and the new count is saved, so a new process reads it with the monster still dead.
+TEST_F(BattleE2eTest, TheCoinsOfAKillScatterHomeAndArePaidExactly) {
+    struct Case {
+        const char* name;
+        int dropCoin;
+        bool isMagic, medal;
+        int paid;
+    } cases[] = {{"plain", 3, false, false, 3},
+                 {"magic with the medal", 3, true, true, 4},
+                 {"magic without the medal", 3, true, false, 3},
+                 {"plain with the medal", 2, false, true, 2},
+                 {"no coins", 0, false, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        TestMap m;
+        m.roomId = 1;
+        m.w = 6;
+        m.objects = {
+            {"stairParent", "DownStair", "DownStair", 0, 0},
+            {"stairParent", "UpStair", "UpStair", 5, 0},
+            {"enemyParent", "GreenSlime", "GreenSlime", 3, 1,
+             json::array({json{{"name", "data.dropCoin"}, {"value", c.dropCoin}}, json{{"name", "isMagic"}, {"value", c.isMagic}}})}};
+        Spit(base_ / "content/Lv/Lv1.tmj", m.Json().dump());
+        Put("Data1/MainData", json{{"isNew", false},
+                                   {"isFirstOpenDoor", false},
+                                   {"isFirstKillEnemy", false},
+                                   {"hp", 100},
+                                   {"attack", 10},
+                                   {"armor", 10},
+                                   {"coin", 7},
+                                   {"hasYZXZ", c.medal}}
+                                  .dump());
+        json steps = Then(InGame(), {Dump(), Tap(3, 1)});
+        for (int i = 0; i < 80; ++i) steps = Then(steps, {Wait(0.1), Dump()});
+        RunResult r = Run(steps);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<json> d = r.Dumps();
+        ASSERT_EQ(d.size(), 81u);
+        json before = d.front(), after = d.back();
+        const int forecast = std::stoi(before["enemies"][0]["forecast"]["attackPlayerNum"].get<std::string>());
+        EXPECT_GT(forecast, 0);
+
+        size_t most = 0;
+        bool sawBurst = false, sawHoming = false;
+        for (size_t i = 1; i < d.size(); ++i) {
+            const json& now = d[i];
+            const int coin = now["data"]["coin"].get<int>();
+            if (!now["enemies"][0]["isDie"].get<bool>()) {
+                EXPECT_EQ(coin, 7) << "time " << now["time"];
+                EXPECT_EQ(now["coins"], json::array());
+                continue;
+            }
+            // From the death on, none is lost and none paid twice.
+            EXPECT_EQ(coin - 7 + CoinsOut(now), c.paid) << "time " << now["time"] << " " << now["coins"];
+            most = std::max(most, now["coins"].size());
+            for (const json& k : now["coins"]) {
+                if (k["phase"] == "burst") {
+                    sawBurst = true;
+                    EXPECT_LE(std::hypot(k["x"].get<double>() - 3, k["y"].get<double>() - 1), 1.0) << "it bursts from the monster's cell";
+                }
+            }
+            // Homing: a tenth later one has landed or the nearest is nearer the hero.
+            auto nearest = [](const json& at) {
+                double best = 1e9;
+                for (const json& k : at["coins"])
+                    if (k["phase"] == "homing") best = std::min(best, Dist(k, at["hero"]));
+                return best;
+            };
+            if (nearest(now) < 1e9) {
+                sawHoming = true;
+                if (i + 1 < d.size() && d[i + 1]["coins"].size() >= now["coins"].size()) {
+                    EXPECT_LT(nearest(d[i + 1]), nearest(now)) << "time " << now["time"] << " " << now["coins"];
+                }
+            }
+        }
+        EXPECT_EQ(most, static_cast<size_t>(c.paid)) << "all of them scattered";
+        EXPECT_EQ(sawBurst, c.paid > 0);
+        EXPECT_EQ(sawHoming, c.paid > 0);
+
+        EXPECT_EQ(after["isBattle"], false);
+        EXPECT_EQ(after["hero"]["hp"], 100 - forecast);
+        EXPECT_EQ(after["enemies"][0]["isDie"], true);
+        EXPECT_EQ(after["coins"], json::array());
+        EXPECT_EQ(after["data"]["coin"], 7 + c.paid);
+        EXPECT_EQ(GetJson("Data1/Room1")["enemyData"][0]["isDie"], true);
+        EXPECT_EQ(GetJson("Data1/MainData")["coin"], 7 + c.paid);
+
+        RunResult again = Run(Then(InGame(), {Dump()}));
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(again.LastDump()["enemies"][0]["isDie"], true);
+        EXPECT_EQ(again.LastDump()["data"]["coin"], 7 + c.paid);
+        EXPECT_EQ(again.LastDump()["hero"]["hp"], 100 - forecast);
+    }
+}
+
+// Coins still on their way follow the hero wherever he walks; leaving the floor (stairs or the
+// main menu) pays at once those not yet landed, and the save made on leaving holds them.
+TEST_F(BattleE2eTest, CoinsStillOutFollowTheHeroAndAreNotLostWhenHeLeaves) {
+    SlowCoins(1.5);
+    TestMap m;
+    m.roomId = 1;
+    m.w = 6;
+    m.objects = {{"stairParent", "DownStair", "DownStair", 0, 0},
+                 {"stairParent", "UpStair", "UpStair", 5, 0},
+                 {"enemyParent", "GreenSlime", "GreenSlime", 3, 1, json::array({json{{"name", "data.dropCoin"}, {"value", 5}}})}};
+    Spit(base_ / "content/Lv/Lv1.tmj", m.Json().dump());
+    auto fresh = [&] {
+        fs::remove_all(data_);
+        Put("Data1/MainData",
+            json{{"isNew", false}, {"isFirstOpenDoor", false}, {"isFirstKillEnemy", false}, {"hp", 100}, {"attack", 10}, {"armor", 10}}
+                .dump());
+        Put("Game/GameData", json{{"isJumpDamageNum", true}}.dump());
+    };
+
+    {
+        SCOPED_TRACE("he walks away");
+        fresh();
+        // The fight is settled at once; the coins rest 1.5 s, while he walks to the far corner.
+        RunResult r = Run(Then(InGame(), {Tap(3, 1), Wait(1.0), Dump(), Tap(0, 2), Wait(1.5), Dump(), Wait(2.0), Dump()}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        json out = r.Dump(0), walked = r.Dump(1), landed = r.Dump(2);
+        EXPECT_EQ(out["isBattle"], false);
+        EXPECT_EQ(out["coins"].size(), 5u);
+        EXPECT_EQ(out["data"]["coin"], 0);
+        EXPECT_EQ(walked["hero"]["cell"], json({0, 2}));
+        EXPECT_EQ(walked["data"]["coin"].get<int>() + CoinsOut(walked), 5);
+        EXPECT_EQ(landed["coins"], json::array());
+        EXPECT_EQ(landed["data"]["coin"], 5) << "they found him at his new place";
+        EXPECT_EQ(GetJson("Data1/MainData")["coin"], 5);
+    }
+    {
+        SCOPED_TRACE("he takes the stairs");
+        fresh();
+        RunResult r = Run(Then(InGame(), {Tap(3, 1), Wait(1.0), Dump(), Tap(5, 0), Wait(3.0), Dump()}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        json out = r.Dump(0), up = r.Dump(1);
+        EXPECT_EQ(out["coins"].size(), 5u);
+        EXPECT_EQ(up["floor"], 2);
+        EXPECT_EQ(up["coins"], json::array());
+        EXPECT_EQ(up["data"]["coin"], 5);
+        EXPECT_EQ(std::count(up["notices"].begin(), up["notices"].end(), "增加了<color=yellow> 5 </color>金币"), 1) << up["notices"];
+        EXPECT_EQ(GetJson("Data1/MainData")["coin"], 5) << "in the save made on leaving";
+        EXPECT_EQ(GetJson("Data1/Room1")["enemyData"][0]["isDie"], true);
+    }
+    {
+        SCOPED_TRACE("he goes back to the main menu");
+        fresh();
+        RunResult r = Run(Then(InGame(), {Tap(3, 1), Wait(1.0), Dump(), Click("GamePanel/RPanel/Setting/Image"), Wait(0.5),
+                                          Click("SettingPanel/ReMain"), Wait(3.0), Dump()}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        json out = r.Dump(0), menu = r.Dump(1);
+        EXPECT_EQ(out["coins"].size(), 5u);
+        EXPECT_EQ(menu["floor"], nullptr);
+        EXPECT_EQ(menu["coins"], json::array());
+        EXPECT_EQ(menu["data"]["coin"], 5);
+        EXPECT_EQ(GetJson("Data1/MainData")["coin"], 5);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Floor hazards through the real executable on small floors written for the test: a turret's
-// range and rate, a bullet throwing the hero back, the cannon's one shot and its fireball, and
-// finished hazards staying gone after the game is left and loaded again.
+// range and rate, a bullet throwing the hero back, the cannon's one shot and its fireball, the
+// bomb against a bush, rubble and ice, and finished hazards staying gone after loading again.
 #include <cmath>
 
 #include "e2e/E2e.h"
@@ -73,11 +73,13 @@ size_t Count(const json& dump, const std::string& kind) {
 
 class HazardsE2eTest : public E2eTest {
 protected:
-    RunResult Play(const std::vector<Thing>& things, const std::vector<json>& steps) {
+    RunResult Play(const std::vector<Thing>& things, const std::vector<json>& steps, json extra = json::object()) {
         fs::path root = base_ / "content";
         Spit(root / "Lv/Lv1.tmj", HazardFloor(things).dump());
         fs::copy_file(fs::path(TOWER_CONTENT_DIR) / "Lv/floors.tsj", root / "Lv/floors.tsj", fs::copy_options::overwrite_existing);
-        Put("Data1/MainData", R"({"isNew":false,"hp":110,"attack":10,"armor":10,"quitLv":1})");
+        json d = {{"isNew", false}, {"hp", 110}, {"attack", 10}, {"armor", 10}, {"quitLv", 1}};
+        d.update(extra);
+        Put("Data1/MainData", d.dump());
         return Script(Then(InGame(), steps), {"--content", root.string()});
     }
     static std::vector<json> Reload() {
@@ -195,6 +197,42 @@ TEST_F(HazardsE2eTest, TheCannonFiresOnceAndItsFireballPutsOutTheGroundAndDiesAt
     EXPECT_EQ(d[42]["room"]["speStopItemData"], json::parse("[false,false,true]"));
     EXPECT_EQ(d[42]["room"]["speItemData"], json::parse("[false]"));
     EXPECT_EQ(d[42]["hero"]["hp"], 110);
+}
+
+TEST_F(HazardsE2eTest, ABombBesideABushCutsItItsFallBreaksTheRubbleNextToItTheFarIceShattersAndAllStaysGoneAfterLoading) {
+    // The bomb at (2, 1) reaches x 1..3: the bush (3, 1) but not the rubble (4, 1) beside it; the
+    // ice (10, 1) is far from both, and the rubble (8, 2) is out of the bush's reach.
+    std::vector<json> steps = {Dump(), Click("GamePanel/LPanel/Tools/Bomb/Bg"), Frames(2), TapCell(2, 1), Frames(3), Dump(), Wait(1.5),
+                               Dump()};
+    for (const json& s : Reload()) steps.push_back(s);
+    steps.push_back(Dump());
+    RunResult r = Play({{"speStopItemParent", "Bush", 3, 1},
+                        {"speStopItemParent", "Rubble", 4, 1},
+                        {"speStopItemParent", "IceBlock", 10, 1},
+                        {"speStopItemParent", "Rubble", 8, 2}},
+                       steps, {{"bombNum", 1}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.Dumps().size(), 4u);
+    json before = r.Dump(0), used = r.Dump(1), after = r.Dump(2), loaded = r.Dump(3);
+    EXPECT_EQ(before["room"]["speStopItemData"], json::parse("[true,true,true,true]"));
+    EXPECT_EQ(Kind(before, 3, 1), 1);
+    EXPECT_EQ(Kind(before, 10, 1), 1);
+
+    EXPECT_EQ(used["data"]["bombNum"], 0);
+    EXPECT_FALSE(used["room"]["speStopItemData"][0].get<bool>()) << "the explosion cut the bush";
+    EXPECT_FALSE(used["room"]["speStopItemData"][2].get<bool>()) << "every ice block of the floor shatters";
+    EXPECT_EQ(used["hero"]["cell"], json::array({0, 1})) << "choosing the cell is no walk order";
+
+    for (const json* d : {&after, &loaded}) {
+        EXPECT_EQ((*d)["room"]["speStopItemData"], json::parse("[false,false,false,true]")) << (*d)["time"];
+        for (int i : {0, 1, 2}) EXPECT_FALSE(ObjectActive(*d, "speStopItemParent", i)) << i << " at " << (*d)["time"];
+        EXPECT_TRUE(ObjectActive(*d, "speStopItemParent", 3)) << "the rubble out of the bush's reach stays";
+        EXPECT_EQ(Kind(*d, 3, 1), 0);
+        EXPECT_EQ(Kind(*d, 4, 1), 0);
+        EXPECT_EQ(Kind(*d, 10, 1), 0);
+        EXPECT_EQ(Kind(*d, 8, 2), 1);
+    }
+    EXPECT_EQ(loaded["data"]["bombNum"], 0) << "the spent bomb stays spent";
 }
 
 }  // namespace

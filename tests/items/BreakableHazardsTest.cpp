@@ -7,15 +7,11 @@
 #include "items/GroundObjItem.h"
 #include "items/IceObjItem.h"
 #include "platform/Collider.h"
+#include "platform/Instantiate.h"
 
 namespace {
 
 using testkit::TestMap;
-
-// Stands in for the bomb's explosion: what the bush looks for is a behaviour of this name.
-class BombAttack : public Behaviour {
-    TOWER_BEHAVIOUR(BombAttack)
-};
 
 class BreakableHazards : public testkit::FloorTest {
 protected:
@@ -36,16 +32,21 @@ protected:
         ASSERT_EQ(CurrentRoom(), 7);
     }
     GameObject* Spe(const char* name) { return Object(std::string("speStopItemParent/") + name); }
-    // An explosion-like trigger at the cell, carrying `withBomb` a BombAttack.
+    // At the cell: the bomb's own explosion when `withBomb`, else a plain trigger of the same reach.
     GameObject* Blast(int x, int y, bool withBomb) {
         GameObject* o = nullptr;
         InFrame([&] {
-            o = World::Current()->CreateObject("Blast");
+            if (withBomb) {
+                std::shared_ptr<Template> t = Resources::Instance().LoadTemplate("Templates/BombExplosion");
+                ASSERT_NE(t, nullptr);
+                o = Instantiate(*World::Current(), t.get(), nullptr);
+            } else {
+                o = World::Current()->CreateObject("Blast");
+                auto* c = o->AddComponent<Collider>();
+                c->isTrigger = true;
+                c->radius = 0.4f;
+            }
             o->SetPosition({static_cast<float>(x), static_cast<float>(y), 0});
-            auto* c = o->AddComponent<Collider>();
-            c->isTrigger = true;
-            c->radius = 0.4f;
-            if (withBomb) o->AddComponent<BombAttack>();
         });
         return o;
     }

@@ -12,6 +12,7 @@
 #include "items/DropCoin.h"
 #include "items/ItemButton.h"
 #include "platform/Audio.h"
+#include "platform/Camera.h"
 #include "ui/GamePanel.h"
 
 namespace {
@@ -61,8 +62,38 @@ protected:
         for (size_t i = 0; g && i < g->ChildCount(); ++i) out.push_back(g->Child(i)->GetComponent<BaseEnemy>());
         return out;
     }
+    // The pointer of the next frames: goes down on a cell, stays down, comes up on a cell.
+    struct Pointer : FrameHost {
+        bool down = false, up = false;
+        Vec2 at;
+        void PollInput(World& world) override {
+            Input& in = world.input();
+            in.pointer = at;
+            if (down) in.pressed = in.pointerHeld = true;
+            if (up) {
+                in.released = true;
+                in.pointerHeld = false;
+            }
+            down = up = false;
+        }
+    };
+    static Vec2 Screen(int x, int y) { return Camera::Main()->WorldToScreen({static_cast<float>(x), static_cast<float>(y), 0}); }
+    void PointerDown(Pointer& p, int x, int y) {
+        p.at = Screen(x, y);
+        p.down = true;
+        Step();
+    }
+    void PointerUp(Pointer& p, int x, int y) {
+        p.at = Screen(x, y);
+        p.up = true;
+        Step();
+    }
     static MapObject Slime(int x, int hp = 35, bool bat = false) {
-        return {"enemyParent", "GreenSlime", "S" + std::to_string(x), x, 1,
+        return {"enemyParent",
+                "GreenSlime",
+                "S" + std::to_string(x),
+                x,
+                1,
                 bat ? Props({{"data.currHp", hp}, {"data.myName", "小蝙蝠"}}) : Props({{"data.currHp", hp}})};
     }
 };
@@ -243,6 +274,50 @@ TEST_F(ToolBar, ACoinPaysOnlyWhenItHomesInOnTheHero) {
     EXPECT_TRUE(coin->activeSelf());
     EXPECT_FALSE(drop->CanCollect());
     EXPECT_TRUE(drop->motion.isRun || drop->motion.dir == Vec3(0, 0, 0));
+}
+
+TEST_F(ToolBar, APressThatChoosesACellIsNoWalkOrderWhenReleasedAfterTheMarkersHaveGone) {
+    struct Case {
+        const char* kind;
+        int releaseX;  // where the pointer comes up, on row 1; it went down on (4, 1)
+        int heroX;     // where the hero stands at the end
+    };
+    // The bomb leaves the hero where he was; the transfer puts him on the chosen cell, and a drag
+    // to another cell before the release is no walk order either.
+    for (const Case& k : {Case{"Bomb", 4, 1}, Case{"Transfer", 2, 4}}) {
+        Enter(3, {});
+        HeroTo(1, 1);
+        gm()->data.bombNum = 1;
+        gm()->data.transferNum = 1;
+        InFrame([this] {
+            gm()->ChangeItemBomb(0);
+            gm()->ChangeItemTransfer(0);
+        });
+        Pointer pointer;
+        w().SetHost(&pointer);
+        Press(k.kind);
+        ASSERT_TRUE(Button(k.kind)->obj) << k.kind;
+        GameObject* set = Button(k.kind)->obj.get();
+        PointerDown(pointer, 4, 1);
+        StepSeconds(0.3f);  // held past the close delay
+        EXPECT_FALSE(set->activeSelf()) << k.kind << ": used and closed while the pointer is down";
+        EXPECT_TRUE(gm()->canSceneClick) << k.kind;
+        PointerUp(pointer, k.releaseX, 1);
+        StepSeconds(0.5f);
+        EXPECT_FALSE(hero()->HasPath()) << k.kind;
+        EXPECT_EQ(HeroPos(), (Vec3{static_cast<float>(k.heroX), 1, 0})) << k.kind;
+
+        // The next press is an ordinary tap again.
+        PointerDown(pointer, 3, 1);
+        PointerUp(pointer, 3, 1);
+        StepSeconds(1.0f);
+        EXPECT_FALSE(hero()->HasPath()) << k.kind;
+        EXPECT_EQ(hero()->CellX(), 3) << k.kind << ": a later tap walks";
+        EXPECT_EQ(hero()->CellY(), 1) << k.kind;
+        w().SetHost(nullptr);
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

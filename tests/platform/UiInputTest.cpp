@@ -76,6 +76,32 @@ TEST_F(Screen, ReleaseElsewhereDoesNotClickAndAPressOnUiKeepsItsRelease) {
     EXPECT_FALSE(w.input().MapRelease());
 }
 
+TEST_F(Screen, APressTakenOnTheMapKeepsItsReleaseOffTheMapHoweverLateAndOnlyThatOne) {
+    struct Case {
+        int heldFrames;
+        bool pressAndReleaseTogether;
+    };
+    for (const Case& k : {Case{0, false}, Case{30, false}, Case{0, true}}) {
+        if (k.pressAndReleaseTogether) {
+            Pointer({600, 500}, true, true);
+            w.input().TakePress();
+            EXPECT_FALSE(w.input().MapRelease()) << "taken in its own frame";
+        } else {
+            Pointer({600, 500}, true, false);
+            EXPECT_FALSE(w.input().consumedByUi) << "no control under it";
+            w.input().TakePress();
+            for (int i = 0; i < k.heldFrames; ++i) Pointer({600, 500}, false, false);
+            Pointer({700, 400}, false, true);
+            EXPECT_FALSE(w.input().MapRelease()) << k.heldFrames;
+        }
+        // Up now: the next press on the map is a tap again.
+        Pointer({600, 500}, true, false);
+        Pointer({600, 500}, false, true);
+        EXPECT_TRUE(w.input().MapRelease()) << k.heldFrames << " " << k.pressAndReleaseTogether;
+    }
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(Screen, LaterSiblingsCoverEarlierOnesAndHiddenOnesDoNot) {
     GameObject* cover = Node(w, root, "Cover", {0, 0, 1280, 720});
     cover->AddComponent<Image>()->color = {0, 0, 0, 0};  // invisible, still in the way
