@@ -1,8 +1,9 @@
 // The demo tour: the menu and the save slots, a new game's greeting, a walk on floor 1 with its
 // path markers, a key and a door, the companion talking and joining, the monster overlays and the
-// monster manual, a fight mid-blow and its coin flying to the hero, the demon king and the climb
-// to floor 2, a purchase at the attribute shop and the refusal once the coins are spent, the
-// stairs panel with its preview and a trip back down, the settings, and back to the menu.
+// monster manual, a fight mid-blow, a coin flying to the hero, the demon king and the climb to
+// floor 2, a purchase at the attribute shop and its refusal once the coins are spent, a fight
+// refused as too dangerous, the stairs panel with its preview and a trip back down, the settings,
+// and back to the menu.
 #include "app/Demo.h"
 
 using nlohmann::json;
@@ -42,29 +43,31 @@ json DemoSteps(const std::string& outDir, int newSlot) {
         add({Click("GameSavePanel/Content/New/Image"), Frames(20), {{"click", row}}, Frames(10), png("new-slot")});
     }
     add({Click("GameSavePanel/Content/Enter/Image"), Wait(0.35), png("transition"), Wait(1.65), png("greeting")});
-    for (int i = 0; i < 4; ++i) add({Continue(), Wait(0.7)});
+    for (int i = 0; i < 4; ++i) add({Continue(), Settle()});
     // The key above the start: the walk shows its markers, and the companion's tip follows.
-    add({Tap(5, 3), Wait(0.25), png("walk"), Wait(0.65), Continue(), Wait(0.7), Continue(), Wait(0.7)});
+    add({Tap(5, 3), Wait(0.25), png("walk"), Wait(0.65), Continue(), Settle(), Continue(), Settle()});
     // The yellow door in front of the companion opens, and he talks and joins.
-    add({Tap(2, 1), Wait(1.2), png("door-opened"), Wait(0.5), Tap(1, 1), Wait(0.7), png("companion-talks")});
-    for (int i = 0; i < 3; ++i) add({Continue(), Wait(0.7)});
+    add({Tap(2, 1), Wait(1.2), png("door-opened"), Settle(), Tap(1, 1), Settle(), png("companion-talks")});
+    for (int i = 0; i < 3; ++i) add({Continue(), Settle()});
     add({png("companion-joins")});
     // To the slime on the corridor by the key on the left, the companion in tow.
     auto go = [&](int x, int y) { add({Tap(x, y), Settle()}); };
-    add({Wait(0.5)});
     go(1, 4);
     go(4, 8);
-    // Once the key's notice has gone, every monster shows what its fight would cost, and the
-    // manual lists the floor's kinds.
-    add({Wait(1.4), Click("GamePanel/RPanel/ShowInfo/Close"), Frames(10), png("forecast-overlay")});
+    // The first fight: blows trade every 0.6 s; the shot catches the hero's second, 2 s after the
+    // tap, once the key's notice has gone. Then the companion's line after the first kill.
+    add({Tap(5, 8), Wait(2.0), png("battle"), Settle(), Continue(), Settle(), Continue(), Settle()});
+    // Every monster left shows what its fight would cost, and the manual lists the floor's kinds.
+    add({Click("GamePanel/RPanel/ShowInfo/Close"), Frames(10), png("forecast-overlay")});
     if (seeded)
         add({Click("GamePanel/LPanel/Tools/Monster/Bg"), Frames(20), png("monster-manual"), Click("EnemyInfoPanel/Close"), Wait(0.3)});
-    // The first fight: blows trade every 0.6 s, the hero's first lands 0.7 s after the tap and
-    // the fourth kills, 4.35 s after it, when the slime's coin jumps out and heads for the hero.
-    // Then the companion's after-battle line.
-    add({Tap(5, 8), Wait(0.75), png("battle"), Wait(3.6), png("coins-to-hero"), Settle(), Continue(), Settle(), Continue(), Settle()});
-    // Through the door and past the demon king, who talks, duels and talks again, to the stairs.
+    // Through the door to the red slime, the one monster here that pays, fought from beside the
+    // key so that its coin flies sideways: its sixth wound kills it 6.7 s after the tap, and the
+    // coin reaches the hero about 0.4 s later.
     add({Tap(8, 7), Wait(1.0), png("companion-follows"), Settle()});
+    go(8, 5);
+    add({Tap(7, 5), Wait(7.0), png("coins-to-hero"), Settle()});
+    // Past the demon king, who talks, duels and talks again, to the stairs.
     go(8, 8);
     go(9, 8);
     for (int i = 0; i < 4; ++i) add({Continue(), Settle()});
@@ -75,6 +78,9 @@ json DemoSteps(const std::string& outDir, int newSlot) {
     add({OpenShop(), Frames(20), png("shop"), Click("ShopPanel/Content/Damage"), Frames(8), png("shop-purchase"), Wait(1.0),
          png("attack-up")});
     add({OpenShop(), Frames(20), Click("ShopPanel/Content/Damage"), Frames(10), png("shop-no-coins"), Click("ShopPanel/Close"), Wait(0.3)});
+    // The red slime beside the stairs would cost more than the hero has left after floor 1, and
+    // the fight is refused.
+    add({Tap(9, 7), Frames(10), png("refused-fight"), Settle()});
     if (seeded) {
         // The floor watch opens the stairs panel on the current floor; floor 1 is chosen and entered.
         add({Click("GamePanel/LPanel/Tools/Stair/Bg"), Frames(20), png("stairs-panel"),

@@ -256,8 +256,9 @@ TEST_F(CommandLineE2eTest, DemoWritesItsNumberedScreenshotsAndUsesTheGivenDataDi
         EXPECT_EQ(h, 720);
     }
     EXPECT_TRUE(Has("Data1/MainData")) << "the demo plays in the data directory it was given";
-    for (const char* part : {"greeting", "walk", "door-opened", "companion-joins", "forecast-overlay", "monster-manual", "battle",
-                             "coins-to-hero", "floor-2", "shop-purchase", "attack-up", "shop-no-coins", "stairs-panel", "back-on-floor-1"})
+    for (const char* part :
+         {"greeting", "walk", "door-opened", "companion-joins", "forecast-overlay", "monster-manual", "battle", "coins-to-hero", "floor-2",
+          "shop-purchase", "attack-up", "shop-no-coins", "refused-fight", "stairs-panel", "back-on-floor-1"})
         EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n.find(part) != std::string::npos; }))
             << "the tour shows " << part;
     json game = GetJson("Data1/MainData");
