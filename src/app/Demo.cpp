@@ -1,6 +1,9 @@
 // The demo tour: the menu and the save slots, a new game's greeting, a walk on floor 1 with its
-// path markers, a key and a door, the companion joining, the climb to floor 2, the stairs panel
-// with its preview and a trip back down, the attribute shop, the settings, and back to the menu.
+// path markers, a key and a door, the companion talking and joining, the monster overlays and the
+// monster manual, a fight mid-blow, a coin flying to the hero, the demon king and the climb to
+// floor 2, a purchase at the attribute shop and its refusal once the coins are spent, a fight
+// refused as too dangerous, the stairs panel with its preview and a trip back down, the settings,
+// and back to the menu.
 #include "app/Demo.h"
 
 using nlohmann::json;
@@ -8,13 +11,17 @@ using nlohmann::json;
 namespace {
 json Tap(int x, int y) { return {{"tapCell", {x, y}}}; }
 json Wait(double s) { return {{"wait", s}}; }
+json Click(const char* path) { return {{"click", path}}; }
+json Frames(int n) { return {{"frames", n}}; }
 // A tap anywhere continues a dialogue; a line takes 0.3 s to go and 0.3 s to come.
 json Continue() { return {{"tapScreen", {640, 160}}}; }
 // Frames until the walk, the fight or the dialogue line has come to rest.
 json Settle() { return {{"settle", 30}}; }
+json OpenShop() { return {{"open", "ShopPanel"}, {"args", {1}}}; }
 }  // namespace
 
-json DemoSteps(const std::string& outDir, bool withFloorWatch) {
+json DemoSteps(const std::string& outDir, int newSlot) {
+    const bool seeded = newSlot == 0;
     int shot = 0;
     auto png = [&](const char* what) {
         char name[64];
@@ -22,62 +29,65 @@ json DemoSteps(const std::string& outDir, bool withFloorWatch) {
         return json{{"shot", outDir + name}};
     };
     json steps = json::array({
-        {{"frames", 30}},
+        Frames(30),
         png("main-menu"),
-        {{"click", "MainPanel/Start"}},
-        {{"frames", 20}},
+        Click("MainPanel/Start"),
+        Frames(20),
         png("save-slots"),
     });
     auto add = [&](std::initializer_list<json> more) {
         for (const json& s : more) steps.push_back(s);
     };
-    if (!withFloorWatch) add({{{"click", "GameSavePanel/Content/New/Image"}}, {{"frames", 20}}, png("new-slot")});
-    add({{{"click", "GameSavePanel/Content/Enter/Image"}}, Wait(0.35), png("transition"), Wait(1.65), png("greeting")});
-    for (int i = 0; i < 4; ++i) add({Continue(), Wait(0.7)});
+    if (!seeded) {
+        std::string row = "GameSavePanel/Main/View/Viewport/Content/#" + std::to_string(newSlot) + "/Choose/Image";
+        add({Click("GameSavePanel/Content/New/Image"), Frames(20), {{"click", row}}, Frames(10), png("new-slot")});
+    }
+    add({Click("GameSavePanel/Content/Enter/Image"), Wait(0.35), png("transition"), Wait(1.65), png("greeting")});
+    for (int i = 0; i < 4; ++i) add({Continue(), Settle()});
     // The key above the start: the walk shows its markers, and the companion's tip follows.
-    add({Tap(5, 3), Wait(0.25), png("walk"), Wait(0.65), Continue(), Wait(0.7), Continue(), Wait(0.7)});
-    // The yellow door in front of the companion opens, and he joins.
-    add({Tap(2, 1), Wait(1.2), png("door-opened"), Wait(0.5), Tap(1, 1), Wait(0.7)});
-    for (int i = 0; i < 3; ++i) add({Continue(), Wait(0.7)});
-    // Up to the staircase by the route of the reference walkthrough, the companion in tow: the
-    // slime on the corridor (the first fight, with its after-battle line), the side rooms, and the
-    // demon king, who talks, duels and talks again. Each input waits until the game is at rest.
+    add({Tap(5, 3), Wait(0.25), png("walk"), Wait(0.65), Continue(), Settle(), Continue(), Settle()});
+    // The yellow door in front of the companion opens, and he talks and joins.
+    add({Tap(2, 1), Wait(1.2), png("door-opened"), Settle(), Tap(1, 1), Settle(), png("companion-talks")});
+    for (int i = 0; i < 3; ++i) add({Continue(), Settle()});
+    add({png("companion-joins")});
+    // To the slime on the corridor by the key on the left, the companion in tow.
     auto go = [&](int x, int y) { add({Tap(x, y), Settle()}); };
-    add({Wait(0.5)});
     go(1, 4);
     go(4, 8);
-    add({Tap(5, 8), Wait(1.0), png("battle"), Settle(), Continue(), Settle(), Continue(), Settle()});
+    // The first fight: blows trade every 0.6 s; the shot catches the hero's second, 2 s after the
+    // tap, once the key's notice has gone. Then the companion's line after the first kill.
+    add({Tap(5, 8), Wait(2.0), png("battle"), Settle(), Continue(), Settle(), Continue(), Settle()});
+    // Every monster left shows what its fight would cost, and the manual lists the floor's kinds.
+    add({Click("GamePanel/RPanel/ShowInfo/Close"), Frames(10), png("forecast-overlay")});
+    if (seeded)
+        add({Click("GamePanel/LPanel/Tools/Monster/Bg"), Frames(20), png("monster-manual"), Click("EnemyInfoPanel/Close"), Wait(0.3)});
+    // Through the door to the red slime, the one monster here that pays, fought from beside the
+    // key so that its coin flies sideways: its sixth wound kills it 6.7 s after the tap, and the
+    // coin reaches the hero about 0.4 s later.
     add({Tap(8, 7), Wait(1.0), png("companion-follows"), Settle()});
-    for (auto [x, y] : {std::pair{6, 6}, {8, 5}, {6, 4}, {6, 5}, {7, 5}, {4, 7}, {4, 6}, {3, 6}, {3, 5}, {10, 1}, {8, 8}, {9, 8}}) go(x, y);
+    go(8, 5);
+    add({Tap(7, 5), Wait(7.0), png("coins-to-hero"), Settle()});
+    // Past the demon king, who talks, duels and talks again, to the stairs.
+    go(8, 8);
+    go(9, 8);
     for (int i = 0; i < 4; ++i) add({Continue(), Settle()});
     add({Tap(10, 6), Settle(), png("floor-2"), Continue(), Settle()});
-    // No shipped floor has a shop keeper yet: the shop is opened as its keeper would open it; with
-    // no coins on this route its choices show greyed, and one tap shows the refusal.
-    add({{{"open", "ShopPanel"}, {"args", {1}}},
-         {{"frames", 20}},
-         png("shop"),
-         {{"click", "ShopPanel/Content/Damage"}},
-         {{"frames", 10}},
-         png("shop-no-coins"),
-         {{"click", "ShopPanel/Close"}},
-         Wait(0.3)});
-    if (withFloorWatch) {
+    // No floor this low has a shop keeper: the shop is opened as its keeper would open it. The
+    // slime's coin buys a point of attack; the next purchase costs two, so on the second visit
+    // the choices show greyed and a tap shows the refusal.
+    add({OpenShop(), Frames(20), png("shop"), Click("ShopPanel/Content/Damage"), Frames(8), png("shop-purchase"), Wait(1.0),
+         png("attack-up")});
+    add({OpenShop(), Frames(20), Click("ShopPanel/Content/Damage"), Frames(10), png("shop-no-coins"), Click("ShopPanel/Close"), Wait(0.3)});
+    // The red slime beside the stairs would cost more than the hero has left after floor 1, and
+    // the fight is refused.
+    add({Tap(9, 7), Frames(10), png("refused-fight"), Settle()});
+    if (seeded) {
         // The floor watch opens the stairs panel on the current floor; floor 1 is chosen and entered.
-        add({{{"click", "GamePanel/LPanel/Tools/Stair/Bg"}},
-             {{"frames", 20}},
-             png("stairs-panel"),
-             {{"click", "StairPanel/Choose/Stair/Viewport/Content/#1/Bg"}},
-             {{"frames", 20}},
-             png("stairs-preview"),
-             {{"click", "StairPanel/Enter"}},
-             Wait(1.5),
-             png("back-on-floor-1")});
+        add({Click("GamePanel/LPanel/Tools/Stair/Bg"), Frames(20), png("stairs-panel"),
+             Click("StairPanel/Choose/Stair/Viewport/Content/#1/Bg"), Frames(20), png("stairs-preview"), Click("StairPanel/Enter"),
+             Wait(1.5), png("back-on-floor-1")});
     }
-    add({{{"click", "GamePanel/RPanel/Setting/Image"}},
-         {{"frames", 20}},
-         png("settings"),
-         {{"click", "SettingPanel/ReMain"}},
-         Wait(1.5),
+    add({Click("GamePanel/RPanel/Setting/Image"), Frames(20), png("settings"), Click("SettingPanel/ReMain"), Wait(1.5),
          png("back-to-menu")});
     return steps;
 }

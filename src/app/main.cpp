@@ -49,19 +49,25 @@ int RunDemo(Options options) {
     fs::create_directories(out, ec);
     if (ec) return Fail(1, "demo: cannot create " + out + ": " + ec.message());
     Log::SetEcho(false);  // the log file in the data directory keeps the lines
-    // Where no game is saved yet, the tour's game is a new one that owns a floor watch, so the
-    // tour can show the stairs panel; a data directory with games keeps them as they are.
-    bool withFloorWatch = !fs::exists(fs::path(options.dataDir) / "Data1", ec);
-    if (withFloorWatch) {
+    // Where no game is saved yet, the tour's game is a new one that owns a floor watch and a
+    // monster manual, so the tour can show the stairs panel and the manual. A data directory with
+    // games keeps them as they are: the tour makes a new slot and plays that. The game closes any
+    // hole in the slot numbers when it starts, so the new slot's row comes after all the others.
+    bool seeded = !fs::exists(fs::path(options.dataDir) / "Data1", ec);
+    int newSlot = 0;
+    if (seeded) {
         fs::create_directories(options.dataDir, ec);
-        MainData seeded = MainData::Fresh();
-        seeded.stairNum = 1;
-        FileHandler(options.dataDir).Save(seeded, options.dataDir, "Data1", "MainData");
+        MainData fresh = MainData::Fresh();
+        fresh.stairNum = 1;
+        fresh.monsterNum = 1;
+        FileHandler(options.dataDir).Save(fresh, options.dataDir, "Data1", "MainData");
+    } else {
+        newSlot = static_cast<int>(FileHandler(options.dataDir).SlotNumbers(options.dataDir, "Data").size()) + 1;
     }
     Game game(options);
     std::string error;
     if (!game.Start(error)) return Fail(1, error);
-    int status = RunSteps(game, DemoSteps(out, withFloorWatch));
+    int status = RunSteps(game, DemoSteps(out, newSlot));
     if (status == 0) std::fprintf(stderr, "tower: demo screenshots written to %s\n", fs::absolute(out).string().c_str());
     if (ownData) {
         Log::CloseFile();

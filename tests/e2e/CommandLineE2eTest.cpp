@@ -1,6 +1,8 @@
 // The command line of the real executable: bad scripts, steps and options end with exit status
 // 2 and one line; broken content ends with status 1 and the file named; the demo and shots.
 #include "e2e/E2e.h"
+#include "platform/JsonFields.h"
+#include "save/MainData.h"
 
 namespace e2e {
 namespace {
@@ -254,9 +256,39 @@ TEST_F(CommandLineE2eTest, DemoWritesItsNumberedScreenshotsAndUsesTheGivenDataDi
         EXPECT_EQ(h, 720);
     }
     EXPECT_TRUE(Has("Data1/MainData")) << "the demo plays in the data directory it was given";
-    for (const char* part : {"greeting", "walk", "door-opened", "floor-2", "stairs-panel", "back-on-floor-1"})
+    for (const char* part :
+         {"greeting", "walk", "door-opened", "companion-joins", "forecast-overlay", "monster-manual", "battle", "coins-to-hero", "floor-2",
+          "shop-purchase", "attack-up", "shop-no-coins", "refused-fight", "stairs-panel", "back-on-floor-1"})
         EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n.find(part) != std::string::npos; }))
             << "the tour shows " << part;
+    json game = GetJson("Data1/MainData");
+    EXPECT_EQ(game.value("shop1Buy", 0), 1) << "the tour buys once at the shop with the coin it fought for";
+    EXPECT_EQ(game.value("coin", -1), 0);
+    EXPECT_EQ(game.value("monsterNum", 0), 1) << "the tour's own game owns a monster manual";
+    EXPECT_TRUE(game.value("isOpenEnemyInfo", false)) << "the tour switches the monster overlays on";
+}
+
+TEST_F(CommandLineE2eTest, DemoInADirectoryWithGamesPlaysANewSlotAndLeavesTheOthers) {
+    // Games whose overlays are already on, with a hole in the numbering that the game closes
+    // when it starts (Data3 becomes Data2), so the tour's new slot is the third row.
+    MainData kept = MainData::Fresh();
+    kept.coin = 77;
+    kept.isOpenEnemyInfo = true;
+    json record = ToJson(kept);
+    Put("Data1/MainData", record.dump());
+    Put("Data3/MainData", record.dump());
+    fs::path out = base_ / "shots";
+    RunResult r = Command({"demo", "--out", out.string(), "--data-dir", data_.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(GetJson("Data1/MainData"), record) << "the games already there are not played";
+    EXPECT_EQ(GetJson("Data2/MainData"), record);
+    json made = GetJson("Data3/MainData");
+    EXPECT_EQ(made.value("shop1Buy", 0), 1) << "the tour played the slot it made";
+    EXPECT_EQ(made.value("monsterNum", -1), 0) << "only a directory without games gets the seeded tools";
+    EXPECT_TRUE(fs::exists(out / "03-new-slot.png"));
+    for (const auto& e : fs::directory_iterator(out))
+        for (const char* seededOnly : {"monster-manual", "stairs-panel"})
+            EXPECT_EQ(e.path().filename().string().find(seededOnly), std::string::npos) << e.path();
 }
 
 }  // namespace
