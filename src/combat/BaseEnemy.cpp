@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
+#include "platform/Resources.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
 
@@ -69,6 +70,13 @@ void BaseEnemy::CalculateBeBombTimer(float dt) {
 }
 
 void BaseEnemy::UseEnemyRecord(EnemyData* shared) {
+    // A record read from a save names its picture by path only; one that no longer loads (art
+    // renamed since, an edited file) would leave the manual's row blank, so the kind's own
+    // picture is shown, and saved from now on.
+    if (shared && shared != &data && !shared->Icon) {
+        if (!shared->Icon.path.empty()) shared->Icon.Load(Resources::Instance());
+        if (!shared->Icon) shared->Icon = data.Icon;
+    }
     shared_ = shared;
     UpdateData();
 }

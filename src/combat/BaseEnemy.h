@@ -43,7 +43,8 @@ public:
 
     // IEnemyState.
     EnemyData& EnemyRecord() override { return Data(); }
-    // Takes the room record's entry and refreshes the forecast from it.
+    // Takes the room record's entry (its picture, when it does not load, from this kind) and
+    // refreshes the forecast from it.
     void UseEnemyRecord(EnemyData* shared) override;
     bool IsBossFly() const override { return isBossFly; }
     // Recomputes the forecast with the hero's current stats and refreshes the overlay.

@@ -136,6 +136,34 @@ TEST_F(EnemyTest, DeathFreesTheCellHidesTheEnemySavesAndDropsCoins) {
     EXPECT_EQ(Shown("DamageNum"), numbers);
 }
 
+TEST_F(EnemyTest, ASavedRecordShowsItsPictureOrElseTheKindsOwn) {
+    struct Case {
+        const char* saved;
+        const char* shown;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Art/RedSlime", "Art/RedSlime", "the saved picture is loaded again"},
+        {"Art/NoSuchPicture", "Art/GreenSlime", "an unknown path"},
+        {"Templates/GreenSlime", "Art/GreenSlime", "a path to something that is not a picture"},
+        {"", "Art/GreenSlime", "a record that names none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteData("Data1/Room1",
+                  {{"enemyData", json::array({json{{"myName", "旧史莱姆"}, {"Icon", c.saved}, {"currHp", 20}, {"maxHp", 35}}})}});
+        Enter();
+        BaseEnemy* e = Enemy();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->Data().myName, "旧史莱姆") << "the saved record is the one in use";
+        EXPECT_EQ(e->Data().currHp, 20);
+        EXPECT_EQ(e->Data().Icon.asset, Resources::Instance().LoadPicture(c.shown));
+        EXPECT_EQ(e->Data().Icon.path, c.shown) << "saved again under a path that loads";
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(EnemyTest, ASelfDestructingEnemyExplodesForItsShareOfTheHerosHitPoints) {
     Enter(json::array({json{{"name", "isBomb"}, {"value", true}}, json{{"name", "bombHp"}, {"value", 0.25}}}));
     BaseEnemy* e = Enemy();
