@@ -222,7 +222,11 @@ void BaseEnemy::Bomb() {
     AudManager::Instance()->PlayAud(NormalAudManager::Instance()->bombClip.asset, 1);
     GameObject* eff = gm->CreateEff(gm->enemyBombEff.asset, gameObject()->Position());
     if (!eff) return;
-    if (auto* c = eff->GetComponentInChildren<CollPlayer>()) c->damage = -FloorMul(bombHp, HeroSide().hp);
+    if (auto* c = eff->GetComponentInChildren<CollPlayer>()) {
+        // Negated with 32-bit wrap-around like every sum of the forecast: an absurd share that
+        // converts to the lowest integer stays the largest loss instead of overflowing.
+        c->damage = static_cast<int32_t>(0u - static_cast<uint32_t>(FloorMul(bombHp, HeroSide().hp)));
+    }
 }
 
 void BaseEnemy::DieSay() {
