@@ -3,6 +3,8 @@
 // battle's rounds, skip mode and refusals.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <fstream>
 
 #include "BuildPaths.h"
@@ -179,6 +181,19 @@ TEST_F(EnemyTest, ASelfDestructingEnemyExplodesForItsShareOfTheHerosHitPoints) {
     EXPECT_EQ(hero()->hp, 90 - 22);
     Step(2);
     EXPECT_EQ(hero()->hp, 90 - 22) << "once per blast";
+}
+
+TEST_F(EnemyTest, AnAbsurdBlastShareWrapsInsteadOfOverflowing) {
+    // 3e38 x 90 is infinite in single precision, which converts to the lowest integer.
+    Enter(json::array({json{{"name", "isBomb"}, {"value", true}}, json{{"name", "bombHp"}, {"value", 3e38}}}));
+    BaseEnemy* e = Enemy();
+    hero()->hp = 90;
+    InFrame([&] { e->ChangeHp(-100); });
+    GameObject* blast = nullptr;
+    for (auto& w : PoolManager::Instance()->pools["EnemyBombEff"].list)
+        if (w && w->activeSelf()) blast = w.get();
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->GetComponent<CollPlayer>()->damage, std::numeric_limits<int32_t>::min());
 }
 
 TEST_F(EnemyTest, TheDemonKingSpeaksOnceThenTheFirstKillHintOnce) {
