@@ -305,6 +305,35 @@ TEST_F(NpcE2eTest, ThePrincessLeavesTheHeroAtOneHitPointAndOpensTheWayUp) {
     EXPECT_EQ(after["room"]["npcData"], json({false}));
 }
 
+TEST_F(NpcE2eTest, EachPanelClosesAfterItsOwnDelay) {
+    // A purchase keeps the shop 0.5 s; the close buttons, the hidden-room trip and the accepted
+    // golden light take 0.1 s. Each panel is dumped a few frames before and after its delay.
+    struct Case {
+        const char* name;
+        json open;
+        const char* button;
+        const char* panel;
+        double delay;
+    } cases[] = {
+        {"shop close", Open("ShopPanel", {1}), "ShopPanel/Close", "ShopPanel", 0.1},
+        {"shop purchase", Open("ShopPanel", {1}), "ShopPanel/Content/Armor", "ShopPanel", 0.5},
+        {"hidden-room trip", Open("ShopPanel", {2}), "ShopPanel/Content/Hp", "ShopPanel", 0.1},
+        {"key shop close", Open("KeyShopPanel"), "KeyShopPanel/Close", "KeyShopPanel", 0.1},
+        {"buy-back close", Open("SoleKeyShopPanel"), "SoleKeyShopPanel/Close", "SoleKeyShopPanel", 0.1},
+        {"reward declined", Open("AwardTip"), "AwardTip/Close", "AwardTip", 0.1},
+        {"golden light declined", Open("GoldenLightTip"), "GoldenLightTip/Close", "GoldenLightTip", 0.1},
+        {"golden light accepted", Open("GoldenLightTip"), "GoldenLightTip/Ok", "GoldenLightTip", 0.1},
+    };
+    Floor({});
+    for (const Case& c : cases) {
+        Game({{"coin", 20}, {"shop2Buy", 9}});
+        RunResult r = Run(Then(InGame(), {c.open, Click(c.button), Wait(c.delay - 0.05), Dump(), Wait(0.1), Dump()}));
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_TRUE(HasPanel(r.Dump(0), c.panel)) << c.name << ": not before " << c.delay << " s";
+        EXPECT_FALSE(HasPanel(r.Dump(1), c.panel)) << c.name << ": gone after " << c.delay << " s";
+    }
+}
+
 TEST_F(NpcE2eTest, TheOpenStepOpensPanelsAsTheGameWouldAndRejectsUnknownClasses) {
     Floor({});
     Game({{"coin", 5}});
