@@ -9,7 +9,9 @@
 REGISTER_BEHAVIOUR(AwardTip);
 
 void AwardTip::Accept() {
+    FinishOfferingNpc();
     GameManager::Instance()->data.has61Item = false;
     // The transition closes this pop-up at its dark moment.
     PanelManager::Open<ChooseLvBlack>({61, true});
+    PlayClick();
 }

@@ -9,6 +9,8 @@ REGISTER_BEHAVIOUR(GoldenLightTip);
 
 void GoldenLightTip::Accept() {
     isCloseButton = true;
+    FinishOfferingNpc();
+    PlayClick();
     if (Player* p = GameManager::Instance()->player.get()) p->ChangeHp(p->hp);
     TipManager::Instance()->CreateInfo("<color=yellow>神灯祝福</color> 你的血量<color=yellow>翻倍</color>了");
 }

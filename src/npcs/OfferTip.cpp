@@ -37,7 +37,9 @@ void OfferTip::CloseButton() {
 void OfferTip::OkButton() {
     if (isOk || isCloseButton) return;
     isOk = true;
-    if (BaseNpc* n = npc.get()) n->FinishNpc();
     Accept();
-    PlayClick();
+}
+
+void OfferTip::FinishOfferingNpc() {
+    if (BaseNpc* n = npc.get()) n->FinishNpc();
 }

@@ -33,12 +33,14 @@ public:
 
     // Declines: closes 0.1 s later; the NPC stays. Ignored once the offer is taken.
     void CloseButton();
-    // Accepts (once, and not while declining): the NPC goes, then Accept, then the click.
+    // Accepts (once, and not while declining): runs the kind's Accept.
     void OkButton();
 
 protected:
     // The pop-up's template under the interface root.
     virtual const char* TemplatePath() const = 0;
-    // The reward; runs once, after `isOk` is set and the offering NPC has gone.
+    // The kind's acceptance steps in their own order; runs once, after `isOk` is set.
     virtual void Accept() = 0;
+    // Takes the offering NPC off its floor for good.
+    void FinishOfferingNpc();
 };
