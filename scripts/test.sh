@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
-bash scripts/setup.sh
+# The route planner's checks run under Python.
+bash scripts/setup.sh python3
 bash scripts/build.sh "$preset"
 export SDL_AUDIODRIVER=dummy
 ctest --preset "$preset"
