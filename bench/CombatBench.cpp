@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "BenchGame.h"
 #include "app/Game.h"
 #include "combat/BaseEnemy.h"
 #include "combat/BattleManager.h"
@@ -19,7 +20,6 @@
 #include "items/CollPlayer.h"
 #include "npcs/SayPanel.h"
 #include "core/PanelManager.h"
-#include "platform/Log.h"
 #include "platform/Renderer.h"
 
 namespace fs = std::filesystem;
@@ -87,17 +87,13 @@ struct FullFloor {
         Options options;
         options.dataDir = (dir / "data").string();
         options.contentDirs = {(dir / "content").string()};
-        Log::SetEcho(false);
-        game = std::make_unique<Game>(options);
         std::string error;
-        if (!game->Start(error)) std::fprintf(stderr, "start: %s\n", error.c_str());
-        Frames(2);
-        GameManager* gm = GameManager::Instance();
-        gm->data.isNew = false;
-        gm->data.isFirstOpenDoor = false;
-        gm->data.isFirstKillEnemy = false;
-        gm->StartEnterGame();
-        Frames(120);
+        game = EnterFloorOne(options, error);
+        if (!game) {
+            std::fprintf(stderr, "start: %s\n", error.c_str());
+            return;
+        }
+        GameManager::Instance()->data.isFirstKillEnemy = false;
         // The floor's one-time hint opens a dialogue; no battle runs under one, so close it.
         PanelManager::Close<SayPanel>();
         Frames(30);
@@ -106,16 +102,17 @@ struct FullFloor {
         game.reset();
         fs::remove_all(dir);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) game->world().Frame(Game::kFrameTime);
+    void Frames(int n) { RunFrames(*game, n); }
+    GameObject* Enemies() {
+        SceneDataSetting* d = SceneManager::CurrentData();
+        return d ? d->enemyParent.get() : nullptr;
     }
-    GameObject* Enemies() { return SceneManager::CurrentData()->enemyParent.get(); }
 };
 
 void BM_CombatRefreshFullFloor(benchmark::State& state) {
     FullFloor f;
     SceneDataSetting* floor = SceneManager::CurrentData();
-    if (!floor || f.Enemies()->ChildCount() != 120) {
+    if (!floor || !f.Enemies() || f.Enemies()->ChildCount() != 120) {
         state.SkipWithError("the floor of 120 enemies was not built");
         return;
     }

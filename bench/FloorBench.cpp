@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
+#include "BenchGame.h"
 #include "app/Game.h"
 #include "flow/GameManager.h"
-#include "platform/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -19,22 +19,14 @@ void BM_FloorChange(benchmark::State& state) {
     fs::remove_all(dir);
     Options options;
     options.dataDir = dir.string();
-    Log::SetEcho(false);
-    auto game = std::make_unique<Game>(options);
     std::string error;
-    if (!game->Start(error)) {
+    std::unique_ptr<Game> game = EnterFloorOne(options, error);
+    if (!game) {
         state.SkipWithError(error.c_str());
         return;
     }
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) game->world().Frame(Game::kFrameTime);
-    };
-    frames(2);
+    auto frames = [&](int n) { RunFrames(*game, n); };
     GameManager* gm = GameManager::Instance();
-    gm->data.isNew = false;  // no greeting: the dialogue panel is not part of a floor change
-    gm->data.isFirstOpenDoor = false;
-    gm->StartEnterGame();
-    frames(120);
     GameObject* hero = gm->player->gameObject();
     int floor = 1, framesUsed = 0;
     for (auto _ : state) {

@@ -7,11 +7,11 @@
 
 #include <filesystem>
 
+#include "BenchGame.h"
 #include "app/Game.h"
 #include "core/PanelManager.h"
 #include "flow/GameManager.h"
 #include "npcs/ShopPanel.h"
-#include "platform/Log.h"
 #include "platform/Renderer.h"
 
 namespace fs = std::filesystem;
@@ -23,24 +23,16 @@ void BM_ShopOpen(benchmark::State& state, bool newLabels) {
     fs::remove_all(dir);
     Options options;
     options.dataDir = dir.string();
-    Log::SetEcho(false);
-    auto game = std::make_unique<Game>(options);
     std::string error;
     Renderer::Options ro;
-    std::unique_ptr<Renderer> r = game->Start(error) ? Renderer::Create(ro, error) : nullptr;
+    std::unique_ptr<Game> game = EnterFloorOne(options, error);
+    std::unique_ptr<Renderer> r = game ? Renderer::Create(ro, error) : nullptr;
     if (!r) {
         state.SkipWithError(error.c_str());
         return;
     }
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) game->world().Frame(Game::kFrameTime);
-    };
-    frames(2);
+    auto frames = [&](int n) { RunFrames(*game, n); };
     GameManager* gm = GameManager::Instance();
-    gm->data.isNew = false;
-    gm->data.isFirstOpenDoor = false;
-    gm->StartEnterGame();
-    frames(120);
     gm->data.coin = 1000000;
     r->Draw(game->world());
     for (auto _ : state) {

@@ -166,14 +166,20 @@ TEST_F(EnemyTest, ASavedRecordShowsItsPictureOrElseTheKindsOwn) {
     }
 }
 
+// The explosion the pool shows now, if any.
+static GameObject* ShownBlast() {
+    GameObject* blast = nullptr;
+    for (auto& w : PoolManager::Instance()->pools["EnemyBombEff"].list)
+        if (w && w->activeSelf()) blast = w.get();
+    return blast;
+}
+
 TEST_F(EnemyTest, ASelfDestructingEnemyExplodesForItsShareOfTheHerosHitPoints) {
     Enter(json::array({json{{"name", "isBomb"}, {"value", true}}, json{{"name", "bombHp"}, {"value", 0.25}}}));
     BaseEnemy* e = Enemy();
     hero()->hp = 90;
     InFrame([&] { e->ChangeHp(-100); });
-    GameObject* blast = nullptr;
-    for (auto& w : PoolManager::Instance()->pools["EnemyBombEff"].list)
-        if (w && w->activeSelf()) blast = w.get();
+    GameObject* blast = ShownBlast();
     ASSERT_NE(blast, nullptr);
     EXPECT_EQ(blast->Position(), e->gameObject()->Position());
     EXPECT_EQ(blast->GetComponent<CollPlayer>()->damage, -22) << "floor(0.25 x 90)";
@@ -189,9 +195,7 @@ TEST_F(EnemyTest, AnAbsurdBlastShareWrapsInsteadOfOverflowing) {
     BaseEnemy* e = Enemy();
     hero()->hp = 90;
     InFrame([&] { e->ChangeHp(-100); });
-    GameObject* blast = nullptr;
-    for (auto& w : PoolManager::Instance()->pools["EnemyBombEff"].list)
-        if (w && w->activeSelf()) blast = w.get();
+    GameObject* blast = ShownBlast();
     ASSERT_NE(blast, nullptr);
     EXPECT_EQ(blast->GetComponent<CollPlayer>()->damage, std::numeric_limits<int32_t>::min());
 }
