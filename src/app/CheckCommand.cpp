@@ -1,6 +1,7 @@
 // Content validation: files parse, templates build, floors have their layers, properties,
 // markers and staircases, each floor's up staircase can be reached from its arrival point, and
-// every monster kind has the parts the battle and the overlay look up.
+// every monster kind has the parts the battle and the overlay look up; no floor plan is newer than
+// its map.
 #include "app/CheckCommand.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "app/PlanStamp.h"
 #include "app/ScriptRunner.h"
 #include "combat/BaseEnemy.h"
 #include "floors/SceneDataSetting.h"
@@ -428,7 +430,7 @@ void Checker::FloorFile(const std::string& resource, const fs::path& file) {
 
 std::vector<std::string> CheckCommand::Check() {
     // Every resource once, from the first root that has it, as the game would load it.
-    std::map<std::string, fs::path> templates, floors, walkthrough;
+    std::map<std::string, fs::path> templates, floors, walkthrough, plans;
     for (const fs::path& root : Resources::Instance().Roots()) {
         std::error_code ec;
         for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -442,12 +444,15 @@ std::vector<std::string> CheckCommand::Check() {
                 floors.emplace(resource, it->path());
             else if (ext == ".json" && top == "Walkthrough")
                 walkthrough.emplace(resource, it->path());
+            else if (ext == ".txt" && top == "Plans" && rel.stem().string().rfind("Lv", 0) == 0)
+                plans.emplace(resource, it->path());
         }
     }
     Checker c;
     for (const auto& [r, file] : templates) c.TemplateFile(r, file);
     for (const auto& [r, file] : floors) c.FloorFile(r, file);
     for (const auto& [r, file] : walkthrough) c.WalkthroughFile(file);
+    for (const std::string& f : PlanStamp::StaleFaults(plans)) c.faults.push_back(f);
     return c.faults;
 }
 
