@@ -11,10 +11,10 @@ Usage: python3 tools/floorplan.py N [N ...]    write floor N (its map and its st
 A plan is a text file, one statement a line; '#' starts a comment except inside the grid:
   floor N                    the floor number (roomId)
   services 商店1|买钥匙        its entry of stairData (optional; omitted = no services)
-  grid                       followed by the rows of the map up to a blank line, top row (y = 9)
-                             first: '#' wall,
-                             '.' floor, '~' chasm (drawn as a wall, walkable only in flight); any
-                             other character is an object of the legend standing on a floor cell
+  grid                       followed by the rows of the map up to a blank line, top row
+                             (y = 9) first: '#' wall, '.' floor, '~' chasm (drawn as a wall,
+                             walkable only in flight); any other character is an object of the
+                             legend standing on a floor cell
   legend C Class [k=v ...]   adds or replaces a letter of the default legend (below) for this
                              floor; k=v are custom properties every such object gets
   set X,Y [k=v ...]          properties of the object on cell (X, Y); rotation=DEG turns it (Tiled
@@ -32,6 +32,10 @@ A plan is a text file, one statement a line; '#' starts a comment except inside 
   style drafted              float positions, all eight object layers, "topdown" draw order (floors
                              4-10 were first written so; kept to keep their maps as they are)
 Values: integers, decimals, true/false, anything else a string ("quoted" may hold spaces).
+Default legend: U UpStair, D DownStair, E Entrance, A AwardStair, Y B R doors, F FalseWall,
+y b r keys, a d attack and armour gems, p P small and big potions, x ItemBomb, t ItemTransfer,
+T FireTurret, C FireCannon, w Bush, i IceBlock, o Rubble, f BurningGround, c Companion. A class's
+layer comes from the table below, or enemyParent for a monster template.
 Objects are named after their class and a count per class in writing order (UpStair, DownStair,
 Entrance, AwardStair and Companion alone); ids follow the writing order: the grid in reading
 order, then the appended objects.

@@ -140,6 +140,8 @@ class ShippedPlans(unittest.TestCase):
     def test_every_shipped_plan_writes_its_map_and_services(self):
         plans = fp.load_plans()
         self.assertTrue({*range(1, 21), 61} <= set(plans))
+        maps = {int(f[2:-4]) for f in os.listdir(fp.MAPS) if f.startswith("Lv") and f.endswith(".tmj")}
+        self.assertEqual(maps - set(plans), set(), "maps without a plan")
         with open(fp.SCENE, encoding="utf-8") as f:
             scene = f.read()
         stair = json.loads(fp.STAIR_LINE.search(scene).group(2))
