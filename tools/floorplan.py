@@ -7,6 +7,9 @@ Usage: python3 tools/floorplan.py N [N ...]    write floor N (its map and its st
        python3 tools/floorplan.py --all        write every plan
        python3 tools/floorplan.py --check      write nothing: report paper faults and every map
                                                or stairData entry that differs from its plan
+       python3 tools/floorplan.py --new N      draft content/Plans/LvN.txt: an empty floor with its
+                                               down staircase on floor N - 1's up staircase, the
+                                               legend lines of floor N - 1
 
 A plan is a text file, one statement a line; '#' starts a comment except inside the grid:
   floor N                    the floor number (roomId)
@@ -437,6 +440,22 @@ def load_plans():
     return plans
 
 
+def draft(n, plans):
+    """The text of a new plan for floor n that passes the paper checks."""
+    below = plans.get(n - 1)
+    x, y = (below.cells_of("UpStair") or [(1, 1)])[0] if below else (1, 1)
+    w, h = (below.width, below.height) if below else (12, 10)
+    rows = [["#"] * w] + [["#"] + ["."] * (w - 2) + ["#"] for _ in range(h - 2)] + [["#"] * w]
+    r = h - 1 - y
+    rows[r][x] = "D"
+    for dx, dy in ((-1, 0), (1, 0), (0, -1)):
+        rows[h - 1 - (y + dy)][x + dx] = "#"
+    legend = []
+    if below:
+        legend = [line for line in below.data.decode("utf-8").split("\n") if line.startswith("legend ")]
+    return "\n".join([f"floor {n}", "grid"] + ["".join(row) for row in rows] + [""] + legend) + "\n"
+
+
 def main(argv):
     if not argv or argv[0] in ("-h", "--help"):
         print(__doc__)
@@ -446,6 +465,16 @@ def main(argv):
     except PlanError as e:
         print(e)
         return 1
+    if argv[:1] == ["--new"] and len(argv) == 2:
+        n = int(argv[1])
+        path = os.path.join(PLANS, f"Lv{n}.txt")
+        if os.path.exists(path):
+            print(f"content/Plans/Lv{n}.txt exists")
+            return 1
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(draft(n, plans))
+        print(f"drafted content/Plans/Lv{n}.txt: draw the floor, then run python3 tools/floorplan.py {n}")
+        return 0
     check = argv == ["--check"]
     if argv in (["--all"], ["--check"]):
         todo = sorted(plans)

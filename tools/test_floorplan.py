@@ -136,6 +136,19 @@ class Writing(unittest.TestCase):
                          '{\n "x": 1,\n     "stairData": ["", "商店1", "买钥匙|卖钥匙"],\n "y": 2\n}\n')
 
 
+class Drafting(unittest.TestCase):
+    def test_a_draft_passes_the_checks_and_continues_the_floor_below(self):
+        below = plan_of(GOOD)
+        for plans, down in (({5: below}, (10, 7)), ({}, (1, 1))):
+            with self.subTest(below=bool(plans)):
+                p = plan_of(fp.draft(6, plans), "Lv6.txt")
+                self.assertEqual(fp.faults_of(p, {**plans, 6: p}), [])
+                self.assertEqual(p.cells_of("DownStair"), [down])
+                if plans:
+                    self.assertEqual(p.legend["z"][0], "Zombie")
+                    self.assertEqual(p.legend["a"], ("AttackGem", {"value": 2}))
+
+
 class ShippedPlans(unittest.TestCase):
     def test_every_shipped_plan_writes_its_map_and_services(self):
         plans = fp.load_plans()
