@@ -507,6 +507,11 @@ def main(argv):
                 f.write(text)
             print(f"wrote content/Lv/Lv{n}.tmj")
     if check:
+        for name in sorted(os.listdir(MAPS)):
+            m = re.fullmatch(r"Lv(\d+)\.tmj", name)
+            if m and int(m.group(1)) not in plans:
+                print(f"Lv/{name}: no plan Plans/Lv{m.group(1)}.txt (every floor is written from its plan)")
+                bad = True
         if new_scene != scene:
             print("Scenes/Main.json: stairData differs from the plans' services")
             bad = True
