@@ -349,7 +349,7 @@ def replay(first, last, hero, content, tower, verbose=True, out=sys.stdout, watc
                  "speStopItemParent": ("Stop", 0), "speItemParent": ("Run", 0)}
         for layer in floorplan.LAYERS:
             for c, (cls, props) in cells[n].items():
-                if c in gone[n] or floorplan.layer_of(cls) != layer:
+                if c in gone[n] or floorplan.layer_of(cls, plans[n]) != layer:
                     continue
                 kind, weight = kinds[layer]
                 wide = load_kind(cls, content).get("isBossFly") if layer == "enemyParent" else False
@@ -399,7 +399,7 @@ def replay(first, last, hero, content, tower, verbose=True, out=sys.stdout, watc
             return None
         x, y = cell
         cls, props = here[cell]
-        layer = floorplan.layer_of(cls)
+        layer = floorplan.layer_of(cls, plans[floor])
         if layer == "enemyParent":
             e = load_kind(cls, content)
             apply_overrides(e, [f"{k}={int(v) if isinstance(v, bool) else v}" for k, v in props.items()
@@ -505,7 +505,7 @@ def replay(first, last, hero, content, tower, verbose=True, out=sys.stdout, watc
                             if cls == "Bush":
                                 gone[floor] |= {r for r, (k, _) in here.items()
                                                 if k == "Rubble" and abs(r[0] - c[0]) + abs(r[1] - c[1]) == 1}
-                        elif near and floorplan.layer_of(cls) == "enemyParent":
+                        elif near and floorplan.layer_of(cls, plans[floor]) == "enemyParent":
                             halved[floor].add(c)
                     h["tools"]["bomb"] = h["tools"].get("bomb", 0) - 1
                     msg, armed = f"bomb at {(x, y)}", None

@@ -19,7 +19,8 @@ A plan is a text file, one statement a line; '#' starts a comment except inside 
                              walkable only in flight); any other character is an object of the
                              legend standing on a floor cell
   legend C Class [k=v ...]   adds or replaces a letter of the default legend (below) for this
-                             floor; k=v are custom properties every such object gets
+                             floor; k=v are custom properties every such object gets; a class
+                             the writer does not know names its layer: Class@npcParent
   set X,Y [k=v ...]          properties of the object on cell (X, Y); rotation=DEG turns it (Tiled
                              turns clockwise about the top-left corner; the centre stays on the
                              cell), name=NAME renames it
@@ -154,6 +155,7 @@ class Plan:
         self.tiles = {}
         self.texture = 3
         self.drafted = False
+        self.layers = {}  # class -> layer, for a class the writer does not know
         lines = self.data.decode("utf-8").split("\n")
         i = 0
         while i < len(lines):
@@ -162,39 +164,55 @@ class Plan:
             i += 1
             if not line:
                 continue
-            words = shlex.split(line)
-            kw, args = words[0], words[1:]
-            if kw == "floor":
-                self.floor = int(args[0])
-            elif kw == "services":
-                self.services = " ".join(args)
-            elif kw == "grid":
+            if line == "grid":
                 while i < len(lines) and lines[i].strip():
                     self.rows.append(lines[i].strip())
                     i += 1
-            elif kw == "legend":
-                if len(args) < 2 or len(args[0]) != 1:
-                    raise PlanError(f"{where}: legend C Class [k=v ...]")
-                self.legend[args[0]] = (args[1], pairs(args[2:], where))
-            elif kw == "set":
-                c = cell_of(args[0], where)
-                self.sets.setdefault(c, {}).update(pairs(args[1:], where))
-            elif kw == "append":
-                self.appends.append((cell_of(args[0], where), args[1:] == ["added"]))
-            elif kw == "tile":
-                self.tiles[cell_of(args[0], where)] = int(args[1])
-            elif kw == "texture":
-                self.texture = int(args[0])
-            elif kw == "style":
-                if args != ["drafted"]:
-                    raise PlanError(f"{where}: the only style is 'drafted'")
-                self.drafted = True
-            else:
-                raise PlanError(f"{where}: unknown statement {kw!r}")
+                continue
+            try:
+                self.statement(shlex.split(line), where)
+            except (ValueError, IndexError) as e:
+                raise PlanError(f"{where}: cannot read {line!r} ({e})")
         if self.floor is None:
             raise PlanError(f"{os.path.relpath(path, ROOT)}: no 'floor N' line")
         if not self.rows:
             raise PlanError(f"{os.path.relpath(path, ROOT)}: no grid")
+
+    def statement(self, words, where):
+        """One line of the plan but the grid's."""
+        kw, args = words[0], words[1:]
+        if kw == "floor":
+            self.floor = int(args[0])
+        elif kw == "services":
+            self.services = " ".join(args)
+        elif kw == "legend":
+            if len(args) < 2 or len(args[0]) != 1:
+                raise PlanError(f"{where}: legend C Class [k=v ...]")
+            cls, _, layer = args[1].partition("@")
+            if layer and layer not in LAYERS:
+                raise PlanError(f"{where}: no object layer {layer!r}")
+            if layer:
+                self.layers[cls] = layer
+            self.legend[args[0]] = (cls, pairs(args[2:], where))
+        elif kw == "set":
+            c = cell_of(args[0], where)
+            self.sets.setdefault(c, {}).update(pairs(args[1:], where))
+        elif kw == "append":
+            self.appends.append((cell_of(args[0], where), args[1:] == ["added"]))
+        elif kw == "tile":
+            if args[1] not in ("1", "2"):
+                raise PlanError(f"{where}: tile X,Y 1|2")
+            self.tiles[cell_of(args[0], where)] = int(args[1])
+        elif kw == "texture":
+            if args[0] not in ("1", "2", "3"):
+                raise PlanError(f"{where}: texture 1|2|3")
+            self.texture = int(args[0])
+        elif kw == "style":
+            if args != ["drafted"]:
+                raise PlanError(f"{where}: the only style is 'drafted'")
+            self.drafted = True
+        else:
+            raise PlanError(f"{where}: unknown statement {kw!r}")
 
     @property
     def height(self):
@@ -236,7 +254,9 @@ class Plan:
         return res
 
 
-def layer_of(cls):
+def layer_of(cls, plan=None):
+    if plan is not None and cls in plan.layers:
+        return plan.layers[cls]
     if cls in LAYER_OF:
         return LAYER_OF[cls]
     path = os.path.join(TEMPLATES, cls + ".json")
@@ -245,7 +265,8 @@ def layer_of(cls):
             t = json.load(f)
         if any(c.get("type") == "BaseEnemy" for c in t.get("components", [])):
             return "enemyParent"
-    raise PlanError(f"no layer known for the class {cls} (not a monster template, not in the writer's table)")
+    raise PlanError(f"no layer known for the class {cls} (not a monster template, not in the writer's table: "
+                    f"give it in the legend, e.g. 'legend q {cls}@npcParent')")
 
 
 def faults_of(plan, plans):
@@ -270,7 +291,7 @@ def faults_of(plan, plans):
         out.append("a cell appended twice")
     for (x, y), cls, _, _ in p.objects():
         try:
-            layer_of(cls)
+            layer_of(cls, p)
         except PlanError as e:
             out.append(f"({x}, {y}): {e}")
     ups, downs = p.cells_of("UpStair"), p.cells_of("DownStair") + p.cells_of("Entrance") + p.cells_of("AwardStair")
@@ -286,7 +307,11 @@ def faults_of(plan, plans):
                 if p.at(x + dx, y + dy) != "#":
                     out.append(f"{cls} at ({x}, {y}) is not in a pocket: ({x + dx}, {y + dy}) {side} is not a wall")
         above = p.at(x, y + 1)
-        if above in "#~" or (p.cls_at(x, y + 1) and layer_of(p.cls_at(x, y + 1)) in blocking):
+        try:
+            stand = not (p.cls_at(x, y + 1) and layer_of(p.cls_at(x, y + 1), p) in blocking)
+        except PlanError:
+            stand = True  # reported above
+        if above in "#~" or not stand:
             out.append(f"{cls} at ({x}, {y}): the arrival cell ({x}, {y + 1}) above is not free to stand on")
     below, above = plans.get(n - 1), plans.get(n + 1)
     if n <= 60 and below is not None and p.cells_of("DownStair"):
@@ -377,7 +402,7 @@ def build(p):
         counts[cls] = counts.get(cls, 0) + 1
         if name is None:
             name = cls if cls in ALONE else f"{cls}{counts[cls]}"
-        layer = layer_of(cls)
+        layer = layer_of(cls, p)
         groups[layer].append(tiled_object(oid, name, cls, x, y, h, props, turn, p.drafted, added))
     for l in LAYERS[6:]:
         if groups[l] and l not in used:
@@ -479,6 +504,9 @@ def main(argv):
     if argv in (["--all"], ["--check"]):
         todo = sorted(plans)
     else:
+        if not all(a.isdigit() for a in argv):
+            print(__doc__)
+            return 2
         todo = [int(a) for a in argv]
         missing = [n for n in todo if n not in plans]
         if missing:

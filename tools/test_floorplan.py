@@ -86,6 +86,29 @@ class PaperChecks(unittest.TestCase):
                 got = faults(GOOD.replace(old, new, 1))
                 self.assertTrue(any(want in f for f in got), f"{want!r} not in {got}")
 
+    def test_an_unreadable_line_is_named_with_its_place(self):
+        cases = [("legend z Zombie", "legend zz Zombie", "Lv5.txt:15: legend C Class"),
+                 ("set 10,8 value=3", "set 10;8 value=3", "Lv5.txt:18: expected a cell X,Y"),
+                 ("set 10,8 value=3", "set 10,8 value", "Lv5.txt:18: expected key=value"),
+                 ("set 10,8 value=3", "append", "Lv5.txt:18: cannot read 'append'"),
+                 ("set 10,8 value=3", "texture 4", "Lv5.txt:18: texture 1|2|3"),
+                 ("set 10,8 value=3", "turn 10,8 90", "Lv5.txt:18: unknown statement 'turn'"),
+                 ("floor 5\n", "", "no 'floor N' line"),
+                 ("legend z Zombie", "legend z Zombie@hallParent", "no object layer 'hallParent'")]
+        for old, new, want in cases:
+            with self.subTest(want=want):
+                self.assertIn(old, GOOD)
+                with self.assertRaises(fp.PlanError) as e:
+                    plan_of(GOOD.replace(old, new, 1))
+                self.assertIn(want, str(e.exception))
+
+    def test_a_class_unknown_to_the_writer_takes_the_layer_its_legend_names(self):
+        text = GOOD.replace("legend 1 ShopKeeper1", "legend 1 ShopKeeper1\nlegend q ShieldSeller@npcParent")
+        text = text.replace("#a.d.B...1.#", "#a.dqB...1.#")
+        self.assertEqual(faults(text), [])
+        npcs = next(l for l in fp.build(plan_of(text))["layers"] if l["name"] == "npcParent")["objects"]
+        self.assertEqual([o["class"] for o in npcs], ["ShieldSeller", "ShopKeeper1"])
+
     def test_staircases_must_continue_between_floors(self):
         shifted = BELOW.replace("#U########D#", "#.U#######D#")
         got = faults(GOOD, [shifted])
