@@ -33,6 +33,8 @@ A plan is a text file, one statement a line; '#' starts a comment except inside 
   texture 1|2|3              which cells get the second ground tile (default 3): 1 (x + r) % 5 =
                              (2n - 1) % 5, 2 (7x + 3y) % 11 = 0, 3 (7x + 3r + n) % 11 = 0, with r the
                              row from the top and y the cell's y
+  shipped                    the floor has shipped: the writer refuses a map whose object layers do
+                             not begin with the objects of the map it replaces, class by class
   style drafted              float positions, all eight object layers, "topdown" draw order (floors
                              4-10 were first written so; kept to keep their maps as they are)
 Values: integers, decimals, true/false, anything else a string ("quoted" may hold spaces).
@@ -156,6 +158,7 @@ class Plan:
         self.texture = 3
         self.drafted = False
         self.layers = {}  # class -> layer, for a class the writer does not know
+        self.shipped = False
         lines = self.data.decode("utf-8").split("\n")
         i = 0
         while i < len(lines):
@@ -207,6 +210,8 @@ class Plan:
             if args[0] not in ("1", "2", "3"):
                 raise PlanError(f"{where}: texture 1|2|3")
             self.texture = int(args[0])
+        elif kw == "shipped":
+            self.shipped = True
         elif kw == "style":
             if args != ["drafted"]:
                 raise PlanError(f"{where}: the only style is 'drafted'")
@@ -346,6 +351,26 @@ def faults_of(plan, plans):
             out.append(f"service {s}: {'listed without a ' + cls if not here else cls + ' stands here but is not listed'}")
     if n > 60 and names:
         out.append("floor 61 has no stairData entry")
+    return out
+
+
+def order_faults(plan, old_map):
+    """For a shipped floor: every layer of the new map must begin with the objects of the old one,
+    class by class (saved games keep one record per object and layer, by position)."""
+    if not plan.shipped or old_map is None:
+        return []
+    new = {l["name"]: [o["class"] for o in l.get("objects", [])] for l in build(plan)["layers"]}
+    out = []
+    for layer in old_map.get("layers", []):
+        if layer.get("type") != "objectgroup":
+            continue
+        was, now = [o.get("class") for o in layer.get("objects", [])], new.get(layer["name"], [])
+        for i, cls in enumerate(was):
+            if i >= len(now) or now[i] != cls:
+                out.append(f"{layer['name']}: object {i + 1} was a {cls}, the plan writes "
+                           f"{'nothing' if i >= len(now) else 'a ' + now[i]} there: a shipped floor keeps the order of "
+                           "its objects per layer (saved games rely on it); append new objects")
+                break
     return out
 
 
@@ -514,7 +539,11 @@ def main(argv):
             return 1
     bad = False
     for n in todo:
-        for f in faults_of(plans[n], plans):
+        old = None
+        if os.path.exists(os.path.join(MAPS, f"Lv{n}.tmj")):
+            with open(os.path.join(MAPS, f"Lv{n}.tmj"), encoding="utf-8") as f:
+                old = json.load(f)
+        for f in faults_of(plans[n], plans) or order_faults(plans[n], old):
             print(f"Plans/Lv{n}.txt: {f}")
             bad = True
     if bad:

@@ -159,6 +159,34 @@ class Writing(unittest.TestCase):
                          '{\n "x": 1,\n     "stairData": ["", "商店1", "买钥匙|卖钥匙"],\n "y": 2\n}\n')
 
 
+class ShippedOrder(unittest.TestCase):
+    def test_a_shipped_floor_only_grows_its_layers(self):
+        # The items of the sound plan, in order: BlueKey (10, 8), YellowKey, AttackGem, ArmorGem.
+        shipped = GOOD.replace("services 商店1", "services 商店1\nshipped").replace("set 10,8 value=3\n", "")
+        old = fp.build(plan_of(shipped))
+        cases = [  # (edit of the shipped plan, the fault expected; None: the order holds)
+            (("#a.d.B...1.#", "#d.a.B...1.#"), "itemParent: object 3 was a AttackGem, the plan writes a ArmorGem"),
+            (("#a.d.B...1.#", "#a...B...1.#"), "itemParent: object 4 was a ArmorGem, the plan writes nothing"),
+            (("#a.d.B...1.#", "#apd.B...1.#"), "itemParent: object 4 was a ArmorGem, the plan writes a SmallPotion"),
+            (("#a.d.B...1.#", "#apd.B...1.#\n"), None),  # the same potion, appended (below)
+            (("#a.d.B...1.#", "#a.d.B..p1.#"), None),  # read after every shipped item of its layer
+            (("#.z..Y....b#", "#.z..Yb....#"), None),  # moved, still first of its layer
+        ]
+        for (a, b), want in cases:
+            with self.subTest(edit=b):
+                text = shipped.replace(a, b)
+                if b.endswith("\n"):
+                    text = text.replace(b, b[:-1]) + "append 2,4\n"
+                got = fp.order_faults(plan_of(text), old)
+                if want is None:
+                    self.assertEqual(got, [])
+                else:
+                    self.assertEqual(len(got), 1, got)
+                    self.assertIn(want, got[0])
+        self.assertEqual(fp.order_faults(plan_of(GOOD.replace("#a.d.B...1.#", "#d.a.B...1.#")), old), [],
+                         "a floor not yet shipped may change its order")
+
+
 class Drafting(unittest.TestCase):
     def test_a_draft_passes_the_checks_and_continues_the_floor_below(self):
         below = plan_of(GOOD)
