@@ -92,3 +92,8 @@ bool Game::Start(std::string& error) {
     }
     return true;
 }
+
+void Game::RouteInput() {
+    padFocus_.Route(*world_);
+    uiInput_.Route(*world_);
+}

@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "platform/UiInput.h"
 #include "platform/World.h"
+#include "ui/PadFocus.h"
 
 class Renderer;
 
@@ -23,6 +24,10 @@ public:
 
     World& world() { return *world_; }
     UiInput& uiInput() { return uiInput_; }
+    PadFocus& padFocus() { return padFocus_; }
+    // The end of the input poll, after the host filled Input: the gamepad's presses become what
+    // they mean here, then the interface takes its presses and releases.
+    void RouteInput();
     const Options& options() const { return options_; }
     static constexpr float kFrameTime = 1.0f / 60.0f;
 
@@ -32,6 +37,7 @@ private:
     Options options_;
     std::unique_ptr<World> world_;
     UiInput uiInput_;
+    PadFocus padFocus_;
 };
 
 // The resource paths that must exist and be sound before the main menu can show.

@@ -69,7 +69,7 @@ void ScriptRunner::PollInput(World& world) {
         in.hovering = next_.hover;
         if (next_.hover) in.pointer = next_.hoverPoint;
     }
-    game_.uiInput().Route(world);
+    game_.RouteInput();
 }
 
 void ScriptRunner::Frame() { game_.world().Frame(Game::kFrameTime); }

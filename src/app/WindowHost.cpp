@@ -25,11 +25,13 @@ bool WindowHost::Open(std::string& error) {
     if (!renderer_) return false;
     // Nothing is typed as text; with text input on, an input method may swallow letter keys.
     SDL_StopTextInput();
+    pad_.Start();
     game_.world().SetHost(this);
     return true;
 }
 
 void WindowHost::Handle(const SDL_Event& e, Input& in) {
+    if (pad_.Handle(e, in)) return;
     switch (e.type) {
         case SDL_QUIT: closed_ = true; break;
         case SDL_WINDOWEVENT:
@@ -90,7 +92,7 @@ void WindowHost::PollInput(World& world) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e, in);
-    game_.uiInput().Route(world);
+    game_.RouteInput();
 }
 
 void WindowHost::Render(World& world) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Gamepad.h"
 #include "platform/World.h"
 
 class Game;
@@ -38,6 +39,7 @@ private:
     void Handle(const SDL_Event& e, Input& in);
     Game& game_;
     std::unique_ptr<Renderer> renderer_;
+    Gamepad pad_;
     bool closed_ = false;
     SDL_Event held_{};  // an event taken by the idle wait, handled in the next input poll
     bool haveHeld_ = false;

@@ -77,6 +77,22 @@ bool PanelManager::OpenByName(const std::string& className, const PanelPar& par)
     return true;
 }
 
+BasePanel* PanelManager::Topmost() {
+    BasePanel* best = nullptr;
+    std::pair<int, int> bestRank{-1, -1};
+    for (auto& [name, p] : S().panels) {
+        BasePanel* panel = p.get();
+        if (!panel || !panel->item) continue;
+        GameObject* layer = panel->item->parent();
+        std::pair<int, int> rank{layer ? layer->SiblingIndex() : -1, panel->item->SiblingIndex()};
+        if (rank > bestRank) {
+            bestRank = rank;
+            best = panel;
+        }
+    }
+    return best;
+}
+
 bool PanelManager::CloseTopmostByButton() {
     Button* best = nullptr;
     std::pair<int, int> bestRank{-1, -1};

@@ -38,6 +38,8 @@ public:
     // then last in its layer's order), as a pointer click would. False when no panel has one.
     static bool CloseTopmostByButton();
 
+    // The panel drawn on top of all others (highest layer, then last in its layer); null when none is open.
+    static BasePanel* Topmost();
     static BasePanel* Get(const std::string& name);
     template <class T>
     static T* Get() {

@@ -16,15 +16,31 @@
 
 namespace fs = std::filesystem;
 
+// An installed game keeps its content in <prefix>/share/tower/content beside <prefix>/bin/tower;
+// a game run from its build tree reads the source tree's content.
+static const fs::path& BuiltInContentRoot() {
+    static const fs::path root = [] {
+        fs::path found = TOWER_CONTENT_DIR;
+        if (char* base = SDL_GetBasePath()) {
+            fs::path installed = (fs::path(base) / ".." / "share" / "tower" / "content").lexically_normal();
+            SDL_free(base);
+            std::error_code ec;
+            if (fs::is_directory(installed, ec)) found = installed;
+        }
+        return found;
+    }();
+    return root;
+}
+
 Resources& Resources::Instance() {
     static Resources instance;
-    if (instance.roots_.empty()) instance.roots_.push_back(TOWER_CONTENT_DIR);
+    if (instance.roots_.empty()) instance.roots_.push_back(BuiltInContentRoot());
     return instance;
 }
 
 void Resources::SetRoots(std::vector<fs::path> extraFirst) {
     roots_ = std::move(extraFirst);
-    roots_.push_back(TOWER_CONTENT_DIR);
+    roots_.push_back(BuiltInContentRoot());
     ClearCache();
 }
 

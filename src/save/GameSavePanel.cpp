@@ -44,6 +44,7 @@ void GameSavePanel::SeekUI() {
     slot = Seek("Main/View/Viewport/Content/Slot");
     parent = Seek("Main/View/Viewport/Content");
     greenObj = Seek("Green");
+    emptyHint = Seek("Main/Empty");
     guidStr = SeekText("GuideStr");
     newButton = SeekButton("Content/New/Image");
     closeButton = SeekButton("Content/Close/Image");
@@ -101,8 +102,13 @@ void GameSavePanel::UpdateStorageInfo(int chooseId) {
     ApplyMode(chooseId);
 }
 
+void GameSavePanel::ShowEmptyHint() {
+    if (emptyHint) emptyHint->SetActive(slots.empty());
+}
+
 void GameSavePanel::ApplyMode(int chooseId) {
     if (parent && parent->rect) parent->rect->size.y = 120.0f * static_cast<float>(slots.size()) + 10;
+    ShowEmptyHint();
     if (isSceneOpen) {
         if (chooseButton) Show(chooseButton->gameObject()->parent(), false);
         if (enterButton) Show(enterButton->gameObject()->parent(), false);
@@ -133,6 +139,7 @@ void GameSavePanel::AddRow(const MainData& data, int32_t number, GameObject* mad
     w.green = row->Find("Green");
     if (GameObject* o = row->Find("Lv/Text")) w.title = o->GetComponent<Text>();
     widgets_.push_back(w);
+    ShowEmptyHint();
     FillRow(slots.size() - 1);
     HideAllButton(row);
     auto bind = [this, row](const char* p, void (GameSavePanel::*handler)(GameObject*)) {
@@ -175,6 +182,7 @@ void GameSavePanel::RemoveRow(size_t index) {
     slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(index));
     numbers_.erase(numbers_.begin() + static_cast<std::ptrdiff_t>(index));
     widgets_.erase(widgets_.begin() + static_cast<std::ptrdiff_t>(index));
+    ShowEmptyHint();
 }
 
 void GameSavePanel::ShowCurrentMarkers() {

@@ -19,6 +19,7 @@ public:
     Button* getButton = nullptr;
     Button* enterButton = nullptr;
     GameObject* greenObj = nullptr;
+    GameObject* emptyHint = nullptr;  // "Main/Empty": the one-line hint shown while there is no slot
     Text* guidStr = nullptr;
     std::vector<MainData> datas;
     std::vector<GameObject*> slots;
@@ -70,6 +71,7 @@ private:
     // The list height, the top bar and the mode of `chooseId`, over the rows as they are.
     void ApplyMode(int chooseId);
     void ShowCurrentMarkers();
+    void ShowEmptyHint();
     void Mode(Button* pressed, const char* guide);
     void SetRowButton(GameObject* row, const char* name, bool on);
     // Reloads the game record of the current slot after the menu changed which slot that is.

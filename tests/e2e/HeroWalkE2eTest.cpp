@@ -174,6 +174,21 @@ TEST_F(HeroWalkE2eTest, ArrowKeysAndWasdStepToTheNeighbouringCellThroughTheSameR
     EXPECT_EQ(up["notices"], json::array());
 }
 
+TEST_F(HeroWalkE2eTest, OnTheMapThePadStepsLikeTheArrowsAndAGoesOnInADialogue) {
+    // Pad Right and Up step; the tap on the companion opens his dialogue, where A goes on like
+    // Return; Y without the monster manual opens nothing; B with no panel to close does nothing.
+    RunResult r = Play(0, {Key("Pad Right"), Wait(0.5), Dump(), Key("Pad Up"), Wait(0.5), Dump(), Key("Pad Down"),
+                           Wait(0.5), TapCell(2, 0), Wait(1.5), Key("Pad A"), Wait(0.7), Dump(), Key("Pad Y"), Frames(2),
+                           Dump()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Dump(0)["hero"]["cell"], json::array({1, 1}));
+    EXPECT_EQ(r.Dump(1)["hero"]["cell"], json::array({1, 2}));
+    json talk = r.Dump(2);
+    EXPECT_EQ(talk["panels"], json::array({"GamePanel", "SayPanel"}));
+    EXPECT_EQ(talk["dialog"]["name"], "勇者") << "A moved the dialogue to its second line";
+    EXPECT_EQ(r.Dump(3)["panels"], json::array({"GamePanel", "SayPanel"})) << "no manual: Y opens nothing";
+}
+
 TEST_F(HeroWalkE2eTest, TheCompanionTalksLineByLineAndJoinsTheHero) {
     std::vector<json> steps = {TapCell(2, 0), Wait(1.5), Dump()};
     for (int i = 0; i < 3; ++i) {

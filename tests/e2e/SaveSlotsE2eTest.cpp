@@ -57,6 +57,22 @@ TEST_F(SaveSlotsE2eTest, NewOnAFirstStartWritesAFreshSlotOneAndShowsItsRow) {
     EXPECT_TRUE(r.Active(Row(1, "Green"))) << "slot 1 is the current slot";
 }
 
+TEST_F(SaveSlotsE2eTest, AnEmptyListShowsTheHintToCreateASlotUntilOneExists) {
+    const std::string hint = "GameSavePanel/Main/Empty";
+    RunResult first = Script(Then(SavePanelFromMenu(),
+                                  {Read(hint), Click("GameSavePanel/Content/New/Image"), Frames(1), Read(hint)}));
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(first.Active(hint, 0)) << "no slot yet: the hint stands in the empty list";
+    EXPECT_EQ(first.Text(hint, 0), "点击“新建”开始新的冒险");
+    ASSERT_TRUE(first.Read(hint, 1).is_object());
+    EXPECT_FALSE(first.Active(hint, 1)) << "the new slot's row replaces the hint";
+
+    RunResult again = Script(Then(SavePanelFromMenu(), {Read(hint)}));
+    ASSERT_EQ(again.status, 0) << again.err;
+    ASSERT_TRUE(again.Read(hint).is_object());
+    EXPECT_FALSE(again.Active(hint)) << "a list with a slot shows no hint";
+}
+
 TEST_F(SaveSlotsE2eTest, PressingNewTwiceCreatesTwoConsecutiveSlots) {
     RunResult r = Script(Then(SavePanelFromMenu(), {Click("GameSavePanel/Content/New/Image"),
                                                     Click("GameSavePanel/Content/New/Image"), Dump(),
