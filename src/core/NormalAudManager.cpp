@@ -16,4 +16,7 @@ void NormalAudManager::VisitFields(FieldVisitor& v) {
     v.Field("transferClip", transferClip);
     v.Field("desDoorClip", desDoorClip);
     v.Field("normalDieClip", normalDieClip);
+    v.Field("sceneBgm2", sceneBgm2);
+    v.Field("bossBgm", bossBgm);
+    v.Field("princessDieClip", princessDieClip);
 }

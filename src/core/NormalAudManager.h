@@ -7,5 +7,7 @@ class NormalAudManager : public SingletonManager<NormalAudManager> {
     TOWER_BEHAVIOUR(NormalAudManager)
 public:
     ClipRef mainBgm, sceneBgm, uiClickClip, beHurtClip, bombClip, getAwardClip, transferClip, desDoorClip, normalDieClip;
+    // The middle tower's tune (floors 21 on), the boss floors' tune, the princess's curse.
+    ClipRef sceneBgm2, bossBgm, princessDieClip;
     void VisitFields(FieldVisitor& v) override;
 };
