@@ -79,5 +79,24 @@ TEST_F(MusicE2eTest, WithTheMusicSwitchedOffNoTuneStartsOnAnyFloor) {
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(r.Dump(i)["musicStarts"], 0) << "step " << i;
 }
 
+TEST_F(MusicE2eTest, MusicSwitchedOnDuringPlayStartsTheTuneOfTheFloorItWasSwitchedOffBefore) {
+    Floors({20, 21});
+    // Switched off on the boss floor, switched on again one floor up; and a game entered with the
+    // music stored off, switched on at once.
+    RunResult moved = Resume(20, {Click("GamePanel/RPanel/Setting/Image"), Click("SettingPanel/Bgm/Green"),
+                                  Click("SettingPanel/Close"), Wait(0.2), Tap(4, 0), Wait(2.0), Dump(),
+                                  Click("GamePanel/RPanel/Setting/Image"), Click("SettingPanel/Bgm/Red"), Dump()});
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    ASSERT_EQ(moved.Dump(1)["floor"], 21);
+    EXPECT_EQ(moved.Dump(1)["music"], (json{{"clip", "bossBgm"}, {"volume", 0.0}, {"on", true}})) << "nothing starts while off";
+    EXPECT_EQ(moved.Dump(2)["music"], (json{{"clip", "sceneBgm2"}, {"volume", 0.12}, {"on", true}}));
+
+    Put("Game/GameData", R"({"openBgm":false,"oriBgmVolum":0.5,"openAud":true,"isJumpDamageNum":false})");
+    RunResult stored = Resume(21, {Dump(), Click("GamePanel/RPanel/Setting/Image"), Click("SettingPanel/Bgm/Red"), Dump()});
+    ASSERT_EQ(stored.status, 0) << stored.err;
+    EXPECT_EQ(stored.Dump(1)["music"]["clip"], nullptr);
+    EXPECT_EQ(stored.Dump(2)["music"], (json{{"clip", "sceneBgm2"}, {"volume", 0.12}, {"on", true}}));
+}
+
 }  // namespace
 }  // namespace e2e
