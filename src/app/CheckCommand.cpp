@@ -444,7 +444,9 @@ std::vector<std::string> CheckCommand::Check() {
                 floors.emplace(resource, it->path());
             else if (ext == ".json" && top == "Walkthrough")
                 walkthrough.emplace(resource, it->path());
-            else if (ext == ".txt" && top == "Plans" && rel.stem().string().rfind("Lv", 0) == 0)
+            // Plans/ itself holds the plans of shipped floors; drafts kept in a folder below it
+            // have no map yet, as the floor writer sees them.
+            else if (ext == ".txt" && top == "Plans" && rel.parent_path() == "Plans" && rel.stem().string().rfind("Lv", 0) == 0)
                 plans.emplace(resource, it->path());
         }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/BaseEnemy.h"
+#include "core/AudManager.h"
 #include "core/PanelManager.h"
 #include "core/PoolManager.h"
 #include "core/TipManager.h"
@@ -209,6 +210,24 @@ ordered_json Coins() {
     return out;
 }
 
+// The other pooled objects that are shown (effects such as the death puff or the princess's
+// curse), by template.
+ordered_json Effects() {
+    ordered_json out = ordered_json::array();
+    if (!PoolManager::Exists()) return out;
+    for (auto& [name, pool] : PoolManager::Instance()->pools)
+        for (const WeakRef<GameObject>& w : pool.list) {
+            GameObject* o = w.get();
+            if (!o || !o->activeInHierarchy()) continue;
+            if (o->GetComponent<FireBulletItem>() || o->GetComponent<FireBigBullet>() || o->GetComponent<DropCoin>()) continue;
+            Vec3 p = o->Position();
+            out.push_back({{"template", name},
+                           {"x", std::round(double(p.x) * 1000.0) / 1000.0},
+                           {"y", std::round(double(p.y) * 1000.0) / 1000.0}});
+        }
+    return out;
+}
+
 const char* ToolName(UIItemType t) {
     static const char* const kNames[] = {"None",     "Transfer",   "Stair", "Bomb",       "Fly",         "MaxSpeed",
                                          "DoubleCoin", "Monster", "YZXZ", "MagicSword", "MagicShield", "Bollte"};
@@ -276,6 +295,7 @@ ordered_json DumpState(World& world) {
     d["enemies"] = setting ? Enemies(*setting) : ordered_json::array();
     d["shots"] = Shots();
     d["coins"] = Coins();
+    d["effects"] = Effects();
     d["room"] = setting ? ToJson(setting->data) : ordered_json(nullptr);
     d["canSceneClick"] = gm->canSceneClick;
     d["sceneClickNum"] = gm->sceneClickNum;
@@ -293,6 +313,7 @@ ordered_json DumpState(World& world) {
     d["music"] = {{"clip", out.MusicClip() ? ordered_json(out.MusicClip()->name()) : ordered_json(nullptr)},
                   {"volume", std::round(double(out.MusicVolume()) * 1000.0) / 1000.0},
                   {"on", out.MusicPlaying()}};
+    d["musicStarts"] = AudManager::Exists() ? AudManager::Instance()->BgmStarts() : 0;
     d["sounds"] = out.TakeEffectsPlayed();
     d["log"] = Log::TakeCaptured();
     return d;

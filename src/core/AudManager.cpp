@@ -30,6 +30,7 @@ void AudManager::PlayBgm(const std::shared_ptr<AudioClip>& clip, float volum) {
     bgm().SetMusicVolume(volum);
     bgm().SetMusicLoop(true);
     bgm().PlayMusic(clip);
+    ++bgmStarts_;
     g.oriBgmVolum = volum;
 }
 

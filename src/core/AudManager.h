@@ -27,6 +27,8 @@ public:
 
     void PlayAud(const std::shared_ptr<AudioClip>& clip, float volum);
     void PlayBgm(const std::shared_ptr<AudioClip>& clip, float volum);
+    // How many times a tune was (re)started from its beginning.
+    int BgmStarts() const { return bgmStarts_; }
     void OpenBgm();
     void CloseBgm();
     // Starts the start-up routine: one frame later, apply the stored music switch.
@@ -43,4 +45,5 @@ private:
     // Used for every switch the bound source does not provide.
     bool ownOpenBgm_ = true, ownOpenAud_ = true;
     float ownOriBgmVolum_ = 0.2f;
+    int bgmStarts_ = 0;
 };

@@ -9,7 +9,6 @@ void NormalAudManager::VisitFields(FieldVisitor& v) {
     SingletonManager::VisitFields(v);
     v.Field("mainBgm", mainBgm);
     v.Field("sceneBgm", sceneBgm);
-    v.Field("endingBgm", endingBgm);
     v.Field("uiClickClip", uiClickClip);
     v.Field("beHurtClip", beHurtClip);
     v.Field("bombClip", bombClip);
@@ -17,4 +16,8 @@ void NormalAudManager::VisitFields(FieldVisitor& v) {
     v.Field("transferClip", transferClip);
     v.Field("desDoorClip", desDoorClip);
     v.Field("normalDieClip", normalDieClip);
+    v.Field("sceneBgm2", sceneBgm2);
+    v.Field("bossBgm", bossBgm);
+    v.Field("princessDieClip", princessDieClip);
+    v.Field("endingBgm", endingBgm);
 }

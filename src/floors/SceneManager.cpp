@@ -2,6 +2,7 @@
 #include "floors/SceneManager.h"
 
 #include "core/EventManager.h"
+#include "core/FloorBgm.h"
 #include "floors/AStar.h"
 #include "floors/IEnemyState.h"
 #include "floors/ObstacleManager.h"
@@ -42,6 +43,8 @@ void SceneManager::Init() {
     lv->id = roomId;
     EventManager::AddMsg(std::move(lv));
     d.quitLv = roomId;
+    // The floor block's tune (or the boss tune); unchanged within a block.
+    FloorBgm::Play(roomId);
     // 5-6. The treasure room's line, and the companion's greeting of a new game.
     if (roomId == 61) GameManager::OpenSay("龙宝", {"1|这里是密藏空间，允许你选择一个藏品，选择完成后离开，藏品用途可先查看右边道具信息"});
     if (d.isNew) {

@@ -111,6 +111,8 @@ void SayPanel::OverSay() {
             gm->CreateEff(gm->princessDieEff.asset, npc->Position());
         }
         AudManager::Instance()->PlayAud(NormalAudManager::Instance()->beHurtClip.asset, 1);
+        // The curse passing to the hero has a sound of its own, under the blow.
+        AudManager::Instance()->PlayAud(NormalAudManager::Instance()->princessDieClip.asset, 1);
     }
     if (data.isEnding) gm->ClearTower();
     if (data.enterTeam) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/AudManager.h"
+#include "core/FloorBgm.h"
 #include "core/NormalAudManager.h"
 #include "core/TipManager.h"
 #include "floors/SceneManager.h"
@@ -274,7 +275,8 @@ void GameSavePanel::EnterButton() {
     Mode(enterButton, "直接进入游戏");
     GameManager::Instance()->StartEnterGame();
     PlayClick();
-    AudManager::Instance()->PlayBgm(NormalAudManager::Instance()->sceneBgm.asset, 0.12f);
+    // The tune of the floor the game resumes on (the record is loaded by now).
+    FloorBgm::Play(GameManager::Instance()->data.quitLv);
 }
 
 void GameSavePanel::NewButton() {

@@ -2,7 +2,9 @@
 #include "ui/AudButton.h"
 
 #include "core/AudManager.h"
+#include "core/FloorBgm.h"
 #include "core/TipManager.h"
+#include "floors/SceneManager.h"
 #include "flow/GameManager.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
@@ -33,6 +35,9 @@ void AudButton::Init() {
 void AudButton::OpenBgm() {
     AudManager::Instance()->OpenBgm();
     GameManager::Instance()->gameData.openBgm = true;
+    // While the music was off no tune was started, so the channel may hold another floor's tune,
+    // or none at all when the game was entered with the music off: on a floor, start its own.
+    if (SceneManager::Exists()) FloorBgm::Play(GameManager::Instance()->data.quitLv);
     ShowOn(true);
     TipManager::Instance()->CreateInfo("打开了<color=#5AFF00> Bgm </color>");
 }

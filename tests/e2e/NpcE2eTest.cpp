@@ -305,6 +305,62 @@ TEST_F(NpcE2eTest, ThePrincessLeavesTheHeroAtOneHitPointAndOpensTheWayUp) {
     EXPECT_EQ(after["room"]["npcData"], json({false}));
 }
 
+TEST_F(NpcE2eTest, TheWholePrincessEpisodeFromHerCryToTheCurseAndBackAgain) {
+    // Floor 27 as a new arrival finds it, and a floor 28 to go up to and come back from.
+    Floor({{"npcParent", "Princess", "", 2, 1}}, 27);
+    Floor({}, 28);
+    Game({{"hp", 345}, {"quitLv", 27}});
+    json steps = Then(InGame(), {Dump()});
+    steps = Then(steps, Talk(2));
+    steps = Then(steps, {Dump(), Tap(2, 1), Wait(1.5), Dump()});
+    steps = Then(steps, Talk(4));
+    steps = Then(steps, {Dump(), Wait(1.0), Dump(), Tap(5, 0), Wait(2.0), Dump(), Tap(0, 0), Wait(2.0), Dump()});
+    RunResult r = Run(steps);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.Dumps().size(), 7u);
+    json cry = r.Dump(0), calm = r.Dump(1), talk = r.Dump(2), cursed = r.Dump(3), faded = r.Dump(4), above = r.Dump(5),
+         back = r.Dump(6);
+    auto upActive = [](const json& d) {
+        for (const json& o : d["objects"])
+            if (o["name"] == "UpStair") return o["active"].get<bool>();
+        return false;
+    };
+    auto effectsOf = [](const json& d, const std::string& tpl) {
+        json out = json::array();
+        for (const json& e : d["effects"])
+            if (e["template"] == tpl) out.push_back(json{e["x"], e["y"]});
+        return out;
+    };
+    auto count = [](const json& sounds, const char* clip) { return std::count(sounds.begin(), sounds.end(), json(clip)); };
+
+    ASSERT_EQ(cry["floor"], 27);
+    EXPECT_EQ(cry["dialog"], (json{{"name", "公主(慌)"}, {"text", "勇者，我在这里! ! !"}})) << "her cry greets the first arrival";
+    EXPECT_FALSE(upActive(cry));
+    EXPECT_EQ(cry["data"]["isEnterPrincess"], false);
+    EXPECT_EQ(calm["dialog"], nullptr) << "two lines, two taps";
+    EXPECT_EQ(calm["hero"]["hp"], 345);
+
+    EXPECT_EQ(talk["dialog"], (json{{"name", "公主"}, {"text", "勇者！你终于来救我了！"}}));
+    EXPECT_EQ(talk["hero"]["cell"], json({1, 1}));
+
+    EXPECT_EQ(cursed["dialog"], nullptr);
+    EXPECT_EQ(cursed["hero"]["hp"], 1) << "whatever he had, the curse leaves one hit point";
+    EXPECT_TRUE(upActive(cursed));
+    EXPECT_EQ(cursed["data"]["overPrincess"], true);
+    EXPECT_EQ(Npc(cursed, 0)["active"], false);
+    EXPECT_EQ(effectsOf(cursed, "PrincessDieEff"), json::array({{2, 1}})) << cursed["effects"];
+    EXPECT_EQ(count(cursed["sounds"], "beHurtClip"), 1) << cursed["sounds"];
+    EXPECT_EQ(count(cursed["sounds"], "princessDieClip"), 1) << cursed["sounds"];
+    EXPECT_EQ(effectsOf(faded, "PrincessDieEff"), json::array()) << "the effect hides itself after its frames";
+
+    ASSERT_EQ(above["floor"], 28) << "the staircase she opened leads up";
+    ASSERT_EQ(back["floor"], 27);
+    EXPECT_EQ(back["dialog"], nullptr) << "no second cry";
+    EXPECT_TRUE(upActive(back));
+    EXPECT_EQ(Npc(back, 0)["active"], false) << "she does not come back";
+    EXPECT_EQ(back["hero"]["hp"], 1);
+}
+
 TEST_F(NpcE2eTest, EachPanelClosesAfterItsOwnDelay) {
     // A purchase keeps the shop 0.5 s; the close buttons, the hidden-room trip and the accepted
     // golden light take 0.1 s. Each panel is dumped a few frames before and after its delay.
