@@ -1,7 +1,7 @@
 // Content validation: files parse, templates build, floors have their layers, properties,
 // markers and staircases, each floor's up staircase can be reached from its arrival point by any
-// player who starts there with no keys, the staircases of neighbouring floors meet, and every
-// monster kind has the parts the battle and the overlay look up.
+// player who starts there with no keys, the staircases of neighbouring floors meet, every monster
+// kind has the parts the battle and the overlay look up, and no floor plan is newer than its map.
 #include "app/CheckCommand.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <set>
 
 #include "app/FloorSoundness.h"
+#include "app/PlanStamp.h"
 #include "app/ScriptRunner.h"
 #include "combat/BaseEnemy.h"
 #include "floors/SceneDataSetting.h"
@@ -536,7 +537,7 @@ void Checker::WayUp(const std::string& f, GameObject* root, const std::vector<in
 
 std::vector<std::string> CheckCommand::Check() {
     // Every resource once, from the first root that has it, as the game would load it.
-    std::map<std::string, fs::path> templates, floors, walkthrough;
+    std::map<std::string, fs::path> templates, floors, walkthrough, plans;
     for (const fs::path& root : Resources::Instance().Roots()) {
         std::error_code ec;
         for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
@@ -550,6 +551,8 @@ std::vector<std::string> CheckCommand::Check() {
                 floors.emplace(resource, it->path());
             else if (ext == ".json" && top == "Walkthrough")
                 walkthrough.emplace(resource, it->path());
+            else if (ext == ".txt" && top == "Plans" && rel.stem().string().rfind("Lv", 0) == 0)
+                plans.emplace(resource, it->path());
         }
     }
     Checker c;
@@ -557,6 +560,7 @@ std::vector<std::string> CheckCommand::Check() {
     for (const auto& [r, file] : floors) c.FloorFile(r, file);
     c.Continuity();
     for (const auto& [r, file] : walkthrough) c.WalkthroughFile(file);
+    for (const std::string& f : PlanStamp::StaleFaults(plans)) c.faults.push_back(f);
     return c.faults;
 }
 

@@ -1,5 +1,6 @@
 // `tower check` on small broken content roots: each kind of fault gives its line and exit
 // status 1; a sound root gives no output and 0.
+#include "app/PlanStamp.h"
 #include "e2e/E2e.h"
 #include "floors/FloorFixture.h"
 
@@ -167,6 +168,54 @@ TEST_F(CheckCommandE2eTest, EachKindOfFaultGivesItsLine) {
         bool found = false;
         for (const std::string& l : lines) found = found || l.find(expected) != std::string::npos;
         EXPECT_TRUE(found) << "expected a line with: " << expected << "\ngot:\n" << Slurp(base_ / "stdout.txt");
+    }
+}
+
+TEST(PlanStampTest, HashIsFnv1aOfTheBytesAsTheFloorWriterWritesIt) {
+    // Known 64-bit FNV-1a values; tools/floorplan.py's tests hold the same ones.
+    EXPECT_EQ(PlanStamp::Hash(""), "cbf29ce484222325");
+    EXPECT_EQ(PlanStamp::Hash("a"), "af63dc4c8601ec8c");
+    EXPECT_EQ(PlanStamp::Hash("foobar"), "85944171f73967e8");
+    // Bytes, not characters: a high byte must not be sign-extended.
+    EXPECT_NE(PlanStamp::Hash("\xe6\xa5\xbc"), PlanStamp::Hash("\x66\x25\x3c"));
+}
+
+TEST_F(CheckCommandE2eTest, APlanChangedAfterItsMapWasWrittenIsReported) {
+    const std::string plan = "floor 95\ngrid\n####\n#UD#\n####\n";
+    auto stamped = [](const std::string& hash) {
+        json j = Sound().Json();
+        j["properties"].push_back({{"name", "planHash"}, {"type", "string"}, {"value", hash}});
+        return j;
+    };
+    struct Case {
+        const char* what;
+        std::string planFile, planText;
+        json map;
+        std::string line;  // "" when the check passes
+    };
+    const Case cases[] = {
+        {"map written from this plan", "Lv95.txt", plan, stamped(PlanStamp::Hash(plan)), ""},
+        {"plan edited since", "Lv95.txt", plan + "legend z Zombie\n", stamped(PlanStamp::Hash(plan)),
+         "Lv95.txt: plan: planHash: "},
+        {"map without a hash", "Lv95.txt", plan, Sound().Json(), "Lv95.tmj records no plan hash (run python3 tools/floorplan.py 95)"},
+        {"plan without a map", "Lv70.txt", plan, stamped(PlanStamp::Hash(plan)),
+         "Lv70.txt: plan: map: no map Lv/Lv70.tmj written from it (run python3 tools/floorplan.py 70)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Root());
+        WriteFloor("Lv95.tmj", c.map);
+        Spit(Root() / "Plans" / c.planFile, c.planText);
+        RunResult r = CheckText();
+        std::vector<std::string> lines = Lines();
+        if (c.line.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(lines, std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        ASSERT_EQ(lines.size(), 1u) << Slurp(base_ / "stdout.txt");
+        EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
     }
 }
 

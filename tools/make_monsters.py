@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Writes content/Templates/<Class>.json for every monster kind of the roster below.
+"""Writes the structure of content/Templates/<Class>.json for every monster kind of the roster below.
 
-    python3 scripts/make_monsters.py [--reset-stats]
+Usage: python3 tools/make_monsters.py [--check]    (--check writes nothing and lists the
+                                                     templates whose structure differs)
 
 The structure of every kind (children "Ani", "Pos", "Check", "Info" and the enemy behaviour's
 other fields) is taken from Templates/GreenSlime.json, so a change to that pattern reaches every
-kind by running this again. The stat fields ("data.currHp", "data.maxHp", "data.attack",
-"data.armor", "data.dropCoin") belong to the floor designers once a file exists: they are kept
-from the file on disk unless --reset-stats asks for the roster's suggestions again.
+kind by running this again. The stats ("data.currHp", "data.maxHp", "data.attack", "data.armor",
+"data.dropCoin") live in the templates only and are never written here: an existing template
+keeps its own, a new kind starts with the pattern's and is balanced in its template.
 """
 import copy
 import json
@@ -18,39 +19,39 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content",
 PATTERN = "GreenSlime"
 STATS = ("data.currHp", "data.maxHp", "data.attack", "data.armor", "data.dropCoin")
 
-# class, name, hp, attack, armour, coins, flags, description
+# class, name, flags, description
 ROSTER = [
-    ("GreenSlime", "绿史莱姆", 35, 18, 1, 1, {}, "塔里最常见的软泥怪，行动迟缓，攻击微弱"),
-    ("RedSlime", "红史莱姆", 45, 20, 2, 2, {}, "比绿史莱姆结实一些的软泥怪，浑身通红"),
-    ("SmallBat", "小蝙蝠", 35, 38, 3, 3, {}, "身子单薄的小蝙蝠，牙齿却很尖，攻击比看上去疼得多"),
-    ("BlackSlime", "黑史莱姆", 130, 60, 3, 5, {}, "吸饱了塔底黑泥的史莱姆，血厚力大，别被它的模样骗了"),
-    ("Skeleton", "骷髅人", 50, 42, 6, 6, {}, "挥舞骨棒的骷髅人，骨头比看起来硬"),
-    ("Frog", "爆爆蛙", 60, 30, 5, 4, {"isBomb": True, "bombHp": 0.1},
+    ("GreenSlime", "绿史莱姆", {}, "塔里最常见的软泥怪，行动迟缓，攻击微弱"),
+    ("RedSlime", "红史莱姆", {}, "比绿史莱姆结实一些的软泥怪，浑身通红"),
+    ("SmallBat", "小蝙蝠", {}, "身子单薄的小蝙蝠，牙齿却很尖，攻击比看上去疼得多"),
+    ("BlackSlime", "黑史莱姆", {}, "吸饱了塔底黑泥的史莱姆，血厚力大，别被它的模样骗了"),
+    ("Skeleton", "骷髅人", {}, "挥舞骨棒的骷髅人，骨头比看起来硬"),
+    ("Frog", "爆爆蛙", {"isBomb": True, "bombHp": 0.1},
      "头顶引线的青蛙，打出一击后立刻自爆，炸掉勇者剩余生命的一成"),
-    ("Wizard", "初级巫师", 60, 32, 8, 5, {}, "刚学会几个咒语的巫师，法杖上的宝珠忽明忽暗"),
-    ("CoinImp", "招财小鬼", 40, 25, 5, 8, {"isMagic": True},
+    ("Wizard", "初级巫师", {}, "刚学会几个咒语的巫师，法杖上的宝珠忽明忽暗"),
+    ("CoinImp", "招财小鬼", {"isMagic": True},
      "抱着金币不放的小鬼，带着勇者勋章打倒它会多掉一枚金币"),
-    ("StoneMan", "石头人", 50, 35, 25, 7, {}, "全身岩石的怪物，防御极高，攻击不够的勇者根本伤不了它"),
-    ("Orc", "兽人", 100, 55, 12, 8, {}, "手持战斧的兽人，力大无穷，是前十层的精锐"),
-    ("Ghost", "幽灵", 120, 65, 15, 9, {}, "在塔里游荡的幽灵，生命和攻击都远胜同层的怪物"),
-    ("DemonKing1", "一层魔王", 1, 0, 0, 0, {"isOneMK": True},
+    ("StoneMan", "石头人", {}, "全身岩石的怪物，防御极高，攻击不够的勇者根本伤不了它"),
+    ("Orc", "兽人", {}, "手持战斧的兽人，力大无穷，是前十层的精锐"),
+    ("Ghost", "幽灵", {}, "在塔里游荡的幽灵，生命和攻击都远胜同层的怪物"),
+    ("DemonKing1", "一层魔王", {"isOneMK": True},
      "盘踞塔顶的魔王，不知为何出现在第一层"),
-    ("BatKing", "巨翼蝠王", 800, 90, 30, 50, {"isBossFly": True},
+    ("BatKing", "巨翼蝠王", {"isBossFly": True},
      "第十层的主人，双翼横跨深渊两侧，只能从正面与它交手"),
-    ("SkeletonSoldier", "骷髅士兵", 150, 55, 20, 10, {"isNoArmor": True},
+    ("SkeletonSoldier", "骷髅士兵", {"isNoArmor": True},
      "手持长剑的骷髅士兵，它的攻击无视勇者的防御"),
-    ("SkeletonCaptain", "骷髅队长", 220, 70, 28, 14, {"isNoArmor": True},
+    ("SkeletonCaptain", "骷髅队长", {"isNoArmor": True},
      "统领骷髅士兵的队长，攻击同样无视防御，而且更重"),
-    ("VampireBat", "吸血蝙蝠", 180, 95, 25, 12, {}, "嗜血的大蝙蝠，攻击凶猛，不要在血少时招惹它"),
-    ("Zombie", "僵尸", 300, 90, 35, 14, {}, "行动迟缓却极其耐打的僵尸"),
-    ("BigFrog", "毒爆蛙", 200, 80, 30, 12, {"isBomb": True, "bombHp": 0.2},
+    ("VampireBat", "吸血蝙蝠", {}, "嗜血的大蝙蝠，攻击凶猛，不要在血少时招惹它"),
+    ("Zombie", "僵尸", {}, "行动迟缓却极其耐打的僵尸"),
+    ("BigFrog", "毒爆蛙", {"isBomb": True, "bombHp": 0.2},
      "浑身毒疣的爆爆蛙，自爆时炸掉勇者剩余生命的两成"),
-    ("Mage", "红袍法师", 160, 120, 25, 16, {"isForAttack": True},
+    ("Mage", "红袍法师", {"isForAttack": True},
      "身披红袍的法师，总是抢先出手，勇者勋章也无法先发制人"),
-    ("HighMage", "高级法师", 240, 150, 35, 20, {"isForAttack": True},
+    ("HighMage", "高级法师", {"isForAttack": True},
      "精通咒术的高级法师，总是抢先出手，攻击极高"),
-    ("Knight", "骑士", 350, 130, 60, 20, {}, "身披重甲的骑士，攻守兼备，攻击不足时很难破开他的防御"),
-    ("ShadowKnight", "暗影骑士", 2000, 200, 80, 100, {},
+    ("Knight", "骑士", {}, "身披重甲的骑士，攻守兼备，攻击不足时很难破开他的防御"),
+    ("ShadowKnight", "暗影骑士", {},
      "第二十层的守护者，暗影铸成的铠甲几乎刀枪不入"),
 ]
 
@@ -92,19 +93,17 @@ def child(node, name):
 
 
 def build(pattern, kind, existing):
-    cls, name, hp, atk, arm, coin, flags, des = kind
+    cls, name, flags, des = kind
     t = copy.deepcopy(pattern)
     t["name"] = cls
     old = enemy_component(pattern)
     enemy = {k: v for k, v in old.items()
              if not k.startswith("data.") and not k.startswith("sayData.") and k != "isSay"
              and k not in ("isOneMK", "isForAttack", "isNoArmor", "isBomb", "bombHp", "isBossFly", "isMagic")}
-    enemy.update({"data.myName": name, "data.Icon": "Art/" + cls, "data.currHp": hp, "data.maxHp": hp,
-                  "data.attack": atk, "data.armor": arm, "data.dropCoin": coin, "data.des": des})
-    if existing:
-        for key in STATS:
-            if key in existing:
-                enemy[key] = existing[key]
+    enemy.update({"data.myName": name, "data.Icon": "Art/" + cls})
+    for key in STATS:
+        enemy[key] = (existing or old)[key]
+    enemy["data.des"] = des
     enemy.update(flags)
     if cls in SAY:
         enemy["isSay"] = True
@@ -122,20 +121,29 @@ def build(pattern, kind, existing):
 
 
 def main():
-    reset = "--reset-stats" in sys.argv[1:]
+    check = "--check" in sys.argv[1:]
+    differ = 0
     with open(os.path.join(ROOT, PATTERN + ".json"), encoding="utf-8") as f:
         pattern = json.load(f)
     for kind in ROSTER:
         path = os.path.join(ROOT, kind[0] + ".json")
         existing = None
-        if os.path.exists(path) and not reset:
+        old_text = None
+        if os.path.exists(path):
             with open(path, encoding="utf-8") as f:
-                existing = enemy_component(json.load(f))
-        text = json.dumps(build(pattern, kind, existing), ensure_ascii=False, indent=1)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        print(path)
-    return 0
+                old_text = f.read()
+            existing = enemy_component(json.loads(old_text))
+        text = json.dumps(build(pattern, kind, existing), ensure_ascii=False, indent=1) + "\n"
+        if check:
+            if text != old_text:
+                print(f"Templates/{kind[0]}.json: its structure differs from the pattern (run python3 tools/make_monsters.py)")
+                differ += 1
+            continue
+        if text != old_text:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            print("wrote", os.path.relpath(path, os.path.dirname(os.path.dirname(ROOT))))
+    return 1 if differ else 0
 
 
 if __name__ == "__main__":

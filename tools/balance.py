@@ -1,12 +1,23 @@
 #!/usr/bin/env python3
-"""Plans a route through the tower on paper: replays a list of events (fights, gems, potions,
-keys, doors) against the game's own damage forecast and prints the hero after each one.
+"""Plans a route through the tower on paper, with the game's own damage forecast and the monster
+stats of the templates: either a list of events (fights, gems, potions, keys, doors) or the
+walkthrough routes of a range of floors replayed on their plans (content/Plans).
 
 Usage:
-  scripts/balance.py ROUTE.txt [--content DIR] [--quiet]
-  scripts/balance.py --fight KIND --hero HP,ATK,DEF [--medal]   one forecast
-  scripts/balance.py --floor N --hero HP,ATK,DEF [--medal]      every monster of a floor
-  scripts/balance.py --selftest [--tower PATH]   compares this forecast with the game's own
+  tools/balance.py ROUTE.txt [--content DIR] [--quiet]
+  tools/balance.py --replay FIRST-LAST [--hero HP,ATK,DEF,Y,B,R,COINS] [--medal] [--quiet]
+                     the routes tools/routes/NN-floorN.json of these floors on their plans (default
+                     hero: a new game); prints each event, the hero on arrival and on leaving per
+                     floor, and every refused fight, missing key or coin (exit status 1). A tap
+                     takes what stands on the cell, a tool click arms the next tap (the bomb halves
+                     the monsters around its cell and cuts bushes and rubble, breaks the floor's
+                     ice), shop, key-shop, golden-light and reward clicks act as in the game.
+                     Walking is not simulated: the route must tap every pickup it takes, as the
+                     routes from floor 11 on do (floors 1-10 pick some up on the way; their paper
+                     route is tools/routes/block1.txt)
+  tools/balance.py --fight KIND --hero HP,ATK,DEF [--medal]   one forecast
+  tools/balance.py --floor N --hero HP,ATK,DEF [--medal]      every monster of a floor
+  tools/balance.py --selftest [--tower PATH]   compares this forecast with the game's own
                                                  (`tower forecast`) over a table of fights
 
 A route file holds one event per line ('#' starts a comment):
@@ -134,20 +145,6 @@ def fight_loss(enemy, fc):
     return int(fc["attackPlayerNum"])
 
 
-# Stats of the kinds whose template is not written yet (the roster of the block plans).
-ROSTER = {
-    "GreenSlime": (35, 18, 1, 1, {}), "RedSlime": (45, 20, 2, 2, {}), "SmallBat": (35, 38, 3, 3, {}),
-    "BlackSlime": (130, 60, 3, 5, {}), "Skeleton": (50, 42, 6, 6, {}),
-    "Frog": (60, 30, 5, 4, {"isBomb": True, "bombHp": 0.1}), "Wizard": (60, 32, 8, 5, {}),
-    "CoinImp": (40, 25, 5, 8, {"isMagic": True}), "StoneMan": (50, 35, 25, 7, {}), "Orc": (100, 55, 12, 8, {}),
-    "Ghost": (120, 65, 15, 9, {}), "DemonKing1": (1, 0, 0, 0, {"isOneMK": True}),
-    "BatKing": (800, 90, 30, 50, {"isBossFly": True}),
-    "SkeletonSoldier": (150, 55, 20, 10, {"isNoArmor": True}), "SkeletonCaptain": (220, 70, 28, 14, {"isNoArmor": True}),
-    "VampireBat": (180, 95, 25, 12, {}), "Zombie": (300, 90, 35, 14, {}),
-    "BigFrog": (200, 80, 30, 12, {"isBomb": True, "bombHp": 0.2}), "Mage": (160, 120, 25, 16, {"isForAttack": True}),
-    "HighMage": (240, 150, 35, 20, {"isForAttack": True}), "Knight": (350, 130, 60, 20, {}),
-    "ShadowKnight": (2000, 200, 80, 100, {}),
-}
 FLAGS = ("isNoArmor", "isForAttack", "isBomb", "isMagic", "isBossFly", "isOneMK")
 
 
@@ -164,14 +161,7 @@ def load_kind(kind, content):
             for fl in FLAGS:
                 e[fl] = bool(comp.get(fl, False))
             return e
-    if kind not in ROSTER:
-        raise SystemExit(f"no template Templates/{kind}.json and no planned stats for {kind}")
-    hp, atk, arm, coin, flags = ROSTER[kind]
-    e = {"name": kind, "currHp": hp, "attack": atk, "armor": arm, "coin": coin, "bombHp": 0.1}
-    for fl in FLAGS:
-        e[fl] = False
-    e.update(flags)
-    return e
+    raise SystemExit(f"no monster template Templates/{kind}.json (the templates hold every kind's stats)")
 
 
 def apply_overrides(enemy, pairs):
@@ -289,6 +279,196 @@ def floor_enemies(n, content):
     return out
 
 
+# ---- walkthrough routes replayed on the floor plans ----------------------------------------------
+# The routes of tools/routes/NN-floorN.json (the recorder's input) replayed on paper against the
+# plans of content/Plans and the templates: a tap on a cell takes what stands there, a tool click
+# arms the next tap, panel clicks buy, trade or accept. Walking is not simulated: a route taps every
+# pickup it takes.
+ROUTES = os.path.join(os.path.dirname(HERE), "tools", "routes")
+GAINS = {"AttackGem": "attack", "ArmorGem": "armor", "SmallPotion": "hp", "BigPotion": "hp"}
+KEY_OF = {"YellowKey": "Y", "BlueKey": "B", "RedKey": "R", "YellowDoor": "Y", "BlueDoor": "B", "RedDoor": "R"}
+TREASURES = {"ItemMonster", "ItemStair", "ItemFly", "ItemMaxSpeed", "ItemDoubleCoin", "ItemYZXZ", "ItemMagicSword",
+             "ItemMagicShield", "ItemBollte"}
+
+
+def template_value(cls, content):
+    with open(os.path.join(content, "Templates", cls + ".json"), encoding="utf-8") as f:
+        t = json.load(f)
+    return next((c["value"] for c in t.get("components", []) if "value" in c), 1)
+
+
+def replay(first, last, hero, content, verbose=True, out=sys.stdout):
+    """Replays the routes of floors first..last from the hero given; returns (hero, rows, faults),
+    rows being (floor, state on arrival, state on leaving)."""
+    sys.path.insert(0, HERE)
+    import floorplan
+    plans = {n: p for n, p in floorplan.load_plans().items()}
+    cells = {n: {c: (cls, props) for c, cls, props, _ in p.objects()} for n, p in plans.items()}
+    h = {"hp": 110, "attack": 10, "armor": 10, "medal": False, "coins": 0, "keys": {"Y": 0, "B": 0, "R": 0},
+         "tools": {}, "buyKeyNum": 1, **hero}
+    floor, came_from, armed = first, first, None
+    shop, shops = 0, {1: 0, 2: 0}
+    gone = {n: set() for n in plans}
+    halved = {n: set() for n in plans}
+    rows, faults = [], []
+
+    def snap():
+        k = h["keys"]
+        return f"{h['hp']} / {h['attack']} / {h['armor']} / {k['Y']}-{k['B']}-{k['R']} / {h['coins']}"
+
+    arrive = snap()
+    for n in range(first, last + 1):
+        path = os.path.join(ROUTES, f"{n:02d}-floor{n}.json")
+        with open(path, encoding="utf-8") as f:
+            route = json.load(f)
+        for a in route:
+            msg = None
+            if "tap" in a:
+                x, y = a["tap"]
+                here = cells.get(floor, {})
+                if armed == "bomb":
+                    # The blast covers the cell and its eight neighbours: monsters there lose half
+                    # their hit points, bushes and rubble fall; the ice of the floor breaks.
+                    for c, (cls, _) in here.items():
+                        if c in gone[floor]:
+                            continue
+                        near = abs(c[0] - x) <= 1 and abs(c[1] - y) <= 1
+                        if cls == "IceBlock" or (near and cls in ("Bush", "Rubble")):
+                            gone[floor].add(c)
+                        elif near and floorplan.layer_of(cls) == "enemyParent":
+                            halved[floor].add(c)
+                    h["tools"]["bomb"] = h["tools"].get("bomb", 0) - 1
+                    msg, armed = f"bomb at {(x, y)}", None
+                elif armed == "transfer":
+                    h["tools"]["transfer"] = h["tools"].get("transfer", 0) - 1
+                    msg, armed = f"transfer to {(x, y)}", None
+                elif (x, y) in gone[floor] or (x, y) not in here:
+                    continue
+                else:
+                    cls, props = here[(x, y)]
+                    layer = floorplan.layer_of(cls)
+                    if layer == "enemyParent":
+                        e = load_kind(cls, content)
+                        apply_overrides(e, [f"{k}={int(v) if isinstance(v, bool) else v}" for k, v in props.items()
+                                            if k in ("data.currHp", "data.attack", "data.armor", "data.dropCoin", "bombHp")
+                                            + FLAGS])
+                        if (x, y) in halved[floor]:
+                            e["currHp"] -= e["currHp"] // 2
+                        fc = forecast(h, e)
+                        if not may_fight(h, fc):
+                            faults.append(f"floor {floor}: {cls} at {(x, y)} refused ({fc['attackPlayerNum']}, hp {h['hp']})")
+                            msg = "REFUSED " + cls
+                        else:
+                            loss = int(fc["attackPlayerNum"])
+                            coins = e["coin"] + (1 if e.get("isMagic") and h["medal"] else 0)
+                            h["hp"] -= loss
+                            h["coins"] += coins
+                            crit = fc["damageNum"]
+                            msg = f"{cls} -{loss} crit {crit if crit > 0 else 'max'} +{coins}c"
+                            gone[floor].add((x, y))
+                    elif cls in GAINS:
+                        v = props.get("value", template_value(cls, content))
+                        if cls in ("SmallPotion", "BigPotion") and h["tools"].get("ItemBollte"):
+                            v *= 2
+                        h[GAINS[cls]] += v
+                        msg = f"{cls} +{v}"
+                        gone[floor].add((x, y))
+                    elif cls in KEY_OF and layer == "itemParent":
+                        h["keys"][KEY_OF[cls]] += 1
+                        msg = cls
+                        gone[floor].add((x, y))
+                    elif cls in KEY_OF or cls == "FalseWall":
+                        if cls != "FalseWall":
+                            if h["keys"][KEY_OF[cls]] <= 0:
+                                faults.append(f"floor {floor}: no key for the {cls} at {(x, y)}")
+                            h["keys"][KEY_OF[cls]] -= 1
+                        msg = cls
+                        gone[floor].add((x, y))
+                    elif cls in ("ItemBomb", "ItemTransfer"):
+                        tool = "bomb" if cls == "ItemBomb" else "transfer"
+                        h["tools"][tool] = h["tools"].get(tool, 0) + props.get("value", 1)
+                        msg = cls
+                        gone[floor].add((x, y))
+                    elif cls in TREASURES:
+                        h["tools"][cls] = 1
+                        h["medal"] = h["medal"] or cls == "ItemYZXZ"
+                        gone[floor] |= {c for c, (k, _) in here.items() if k in TREASURES}
+                        msg = cls
+                    elif cls == "UpStair":
+                        rows.append((floor, arrive, snap()))
+                        if floor + 1 not in plans:
+                            msg = f"up staircase (floor {floor + 1} refused)"
+                        else:
+                            floor += 1
+                            arrive = snap()
+                            msg = f"up to {floor}"
+                    elif cls == "DownStair":
+                        floor -= 1
+                        msg = f"down to {floor}"
+                    elif cls == "AwardStair":
+                        floor = came_from
+                        msg = f"back to floor {floor}"
+                    elif cls in ("ShopKeeper1", "ShopKeeper2"):
+                        shop = 1 if cls == "ShopKeeper1" else 2
+                        msg = cls
+                    elif cls == "Water":
+                        if not h["tools"].get("ItemMagicSword") or h["attack"] <= props.get("downDamage", 20):
+                            faults.append(f"floor {floor}: the water at {(x, y)} stays")
+                        else:
+                            gone[floor].add((x, y))
+                        msg = "water"
+                    else:
+                        continue
+            elif "click" in a:
+                what = a["click"]
+                if what.endswith("/Tools/Bomb/Bg"):
+                    armed = "bomb"
+                    continue
+                if what.endswith("/Tools/Transfer/Bg"):
+                    armed = "transfer"
+                    continue
+                if what.startswith("ShopPanel/"):
+                    step = shops[shop] + 1
+                    gain = step if shop == 1 else 3 * step
+                    h["coins"] -= step
+                    if h["coins"] < 0:
+                        faults.append(f"floor {floor}: too few coins for shop {shop}")
+                    kind = what.rsplit("/", 1)[1]
+                    if kind == "Damage":
+                        h["attack"] += gain
+                    elif kind == "Armor":
+                        h["armor"] += gain
+                    else:
+                        h["hp"] += (20 if shop == 1 else 30) * step
+                    shops[shop] += 1
+                    msg = f"shop {shop} #{step}: {kind} +{gain} for {step}c"
+                elif what.startswith("KeyShopPanel/Bg/Slot"):
+                    slot = int(what.split("Slot")[1][0])
+                    price = (10 if slot == 1 else 5) * h["buyKeyNum"]
+                    h["coins"] -= price
+                    h["buyKeyNum"] += 1
+                    h["keys"]["RYB"[slot - 1]] += 1
+                    msg = f"bought a key for {price}c"
+                elif what.startswith("SoleKeyShopPanel/Bg/Slot"):
+                    slot = int(what.split("Slot")[1][0])
+                    h["keys"]["RYB"[slot - 1]] -= 1
+                    h["coins"] += 5 if slot == 1 else 3
+                    msg = "sold a key"
+                elif what == "GoldenLightTip/Ok":
+                    h["hp"] *= 2
+                    msg = "golden light: HP doubled"
+                elif what == "AwardTip/Ok":
+                    came_from, floor = floor, 61
+                    msg = "to the hidden room"
+                else:
+                    continue
+            else:
+                continue
+            if verbose:
+                print(f"  {floor:2d} {msg:<44s} {snap()}", file=out)
+    return h, rows, faults
+
+
 def selftest(tower):
     """Every forecast field of this script against the game's, over edge cases and a grid; the
     number of mismatches (each printed)."""
@@ -339,13 +519,27 @@ def main():
     ap.add_argument("--quiet", action="store_true", help="print only faults and the end state")
     ap.add_argument("--fight")
     ap.add_argument("--floor", type=int)
-    ap.add_argument("--hero", help="HP,ATK,DEF")
+    ap.add_argument("--hero", help="HP,ATK,DEF (--replay: HP,ATK,DEF,Y,B,R,COINS)")
     ap.add_argument("--medal", action="store_true")
     ap.add_argument("--selftest", action="store_true")
+    ap.add_argument("--replay", help="FIRST-LAST: the routes of these floors on their plans")
     ap.add_argument("--tower", default=os.path.join(os.path.dirname(HERE), "build", "release", "tower"))
     a = ap.parse_args()
     if a.selftest:
         return 1 if selftest(a.tower) else 0
+    if a.replay:
+        first, _, last = a.replay.partition("-")
+        hero = {}
+        if a.hero:
+            hp, atk, arm, y, b, r, c = (int(v) for v in a.hero.split(","))
+            hero = {"hp": hp, "attack": atk, "armor": arm, "coins": c, "keys": {"Y": y, "B": b, "R": r}}
+        hero["medal"] = a.medal
+        _, rows, faults = replay(int(first), int(last or first), hero, a.content, verbose=not a.quiet)
+        for n, arrive, leave in rows:
+            print(f"| {n} | {arrive} | {leave} |")
+        for f in faults:
+            print("FAULT: " + f)
+        return 1 if faults else 0
     if a.fight or a.floor:
         hp, atk, arm = (int(x) for x in (a.hero or "110,10,10").split(","))
         hero = {"hp": hp, "attack": atk, "armor": arm, "medal": a.medal}

@@ -3,7 +3,7 @@
 side by side at the picture's own scale, on a checkerboard of the floor colours, so transparency
 and contrast show.
 
-    python3 scripts/art_sheet.py [--zoom N] OUT.png [PATTERN ...]
+    python3 tools/art_sheet.py [--zoom N] OUT.png [PATTERN ...]
 
 PATTERN is a file-name glob below content/Art (default "*"), e.g. "*Slime" "Bat*". Needs only the
 standard library (the PNG is written with zlib), so it runs wherever python3 does. --zoom N

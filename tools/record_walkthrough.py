@@ -4,15 +4,15 @@ replayable step files content/Walkthrough/NN-floorN.json, each input followed by
 expectation of the state it reached, as the real game reached it.
 
 Usage:
-  scripts/record_walkthrough.py ROUTE [ROUTE ...]   record these routes (in order)
-  scripts/record_walkthrough.py --all               every route of scripts/routes/, in order
-  scripts/record_walkthrough.py --from NN           route NN and every later one
-  scripts/record_walkthrough.py --check ROUTE       run and report, write nothing
-  scripts/record_walkthrough.py --table             the balance table of the recorded files:
+  tools/record_walkthrough.py ROUTE [ROUTE ...]   record these routes (in order)
+  tools/record_walkthrough.py --all               every route of tools/routes/, in order
+  tools/record_walkthrough.py --from NN           route NN and every later one
+  tools/record_walkthrough.py --check ROUTE       run and report, write nothing
+  tools/record_walkthrough.py --table             the balance table of the recorded files:
                                                     per floor the hero on arrival and on leaving
 Options: --tower PATH (default build/release/tower), --settle S (default 30).
 
-A route is scripts/routes/NN-floorN.json and records content/Walkthrough/NN-floorN.json. It is
+A route is tools/routes/NN-floorN.json and records content/Walkthrough/NN-floorN.json. It is
 played after the concatenation of every earlier walkthrough file (NN sorts them), so a change of
 an early floor is carried into the later ones by re-recording from there (--from NN).
 
@@ -37,7 +37,7 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-ROUTES = os.path.join(ROOT, "scripts", "routes")
+ROUTES = os.path.join(ROOT, "tools", "routes")
 WALK = os.path.join(ROOT, "content", "Walkthrough")
 PASS_THROUGH = {"click", "key", "tapScreen", "tapCell", "open", "wait", "frames", "hover"}
 DATA_KEYS = ["yellowKey", "blueKey", "redKey", "coin", "bombNum", "transferNum"]
