@@ -473,8 +473,11 @@ void Checker::WayUp(const std::string& f, GameObject* root, const std::vector<in
     floor.h = h;
     floor.walkable.assign(kind.size(), 0);
     for (size_t i = 0; i < kind.size(); ++i) floor.walkable[i] = kind[i] == 0;
-    auto block = [&](std::pair<int, int> c) {
-        if (c.first >= 0 && c.second >= 0 && c.first < w && c.second < h) floor.walkable[static_cast<size_t>(c.second * w + c.first)] = 0;
+    // Objects mark their cells over the tiles group by group, the later group winning, as the
+    // game's grid does; a key door's cell is the search's own to open.
+    auto mark = [&](std::pair<int, int> c, bool walk) {
+        if (c.first >= 0 && c.second >= 0 && c.first < w && c.second < h)
+            floor.walkable[static_cast<size_t>(c.second * w + c.first)] = walk ? 1 : 0;
     };
     auto cells = [](GameObject* o) {
         std::vector<std::pair<int, int>> out;
@@ -488,26 +491,30 @@ void Checker::WayUp(const std::string& f, GameObject* root, const std::vector<in
             for (size_t i = 0; i < g->ChildCount(); ++i) out.push_back(g->Child(i));
         return out;
     };
-    for (GameObject* o : children(setting->npcParent))
-        for (auto c : cells(o)) block(c);
+    for (GameObject* o : children(setting->doorParent))
+        for (auto c : cells(o)) mark(c, true);
+    for (GameObject* o : children(setting->keyDoorParent))
+        for (auto c : cells(o)) mark(c, true);
+    for (GameObject* o : children(setting->itemParent)) {
+        auto* item = o->GetComponent<BaseItem>();
+        for (auto c : cells(o)) {
+            mark(c, !(item && item->isFlyArea));
+            if (item && !item->isFlyArea && item->type == ItemType::Key) floor.keys.push_back({c, item->color, item->value});
+        }
+    }
     for (GameObject* o : children(setting->stairParent))
-        for (auto c : cells(o)) block(c);
+        for (auto c : cells(o)) mark(c, false);
     for (GameObject* o : children(setting->enemyParent)) {
         auto* e = o->GetComponent<BaseEnemy>();
         std::vector<std::pair<int, int>> at = cells(o);
-        for (size_t k = 0; k < at.size(); ++k)
-            if (e && (e->isFlyArea || (e->isBossFly && k != 1))) block(at[k]);
+        for (size_t k = 0; k < at.size(); ++k) mark(at[k], !(e && (e->isFlyArea || (e->isBossFly && k != 1))));
     }
-    for (GameObject* o : children(setting->itemParent)) {
-        auto* item = o->GetComponent<BaseItem>();
-        if (!item) continue;
-        for (auto c : cells(o)) {
-            if (item->isFlyArea)
-                block(c);
-            else if (item->type == ItemType::Key)
-                floor.keys.push_back({c, item->color, item->value});
-        }
-    }
+    for (GameObject* o : children(setting->npcParent))
+        for (auto c : cells(o)) mark(c, false);
+    for (GameObject* o : children(setting->speStopItemParent))
+        for (auto c : cells(o)) mark(c, false);
+    for (GameObject* o : children(setting->speItemParent))
+        for (auto c : cells(o)) mark(c, true);
     for (GameObject* o : children(setting->keyDoorParent)) {
         auto* door = o->GetComponent<KeyDoor>();
         std::vector<std::pair<int, int>> at = cells(o);
