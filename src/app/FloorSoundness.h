@@ -45,7 +45,7 @@ struct SoundnessResult {
 };
 
 // Exhaustive over the sets of opened doors (and the keys in hand); gives up beyond maxStates.
-SoundnessResult CheckFloorSoundness(const SoundnessFloor& floor, size_t maxStates = size_t{1} << 20);
+SoundnessResult CheckFloorSoundness(const SoundnessFloor& floor, size_t maxStates = size_t{1} << 16);
 
 // "Y(2, 4)" for a yellow door at (2, 4): B blue, R red, F a false wall, ? any other.
 std::string DoorLabel(const SoundnessFloor::Door& d);
