@@ -6,15 +6,18 @@ walkthrough routes of a range of floors replayed on their plans (content/Plans).
 Usage:
   tools/balance.py ROUTE.txt [--content DIR] [--quiet]
   tools/balance.py --replay FIRST-LAST [--hero HP,ATK,DEF,Y,B,R,COINS] [--medal] [--quiet]
+                   [--against-walkthrough] [--tower PATH]
                      the routes tools/routes/NN-floorN.json of these floors on their plans (default
                      hero: a new game); prints each event, the hero on arrival and on leaving per
-                     floor, and every refused fight, missing key or coin (exit status 1). A tap
-                     takes what stands on the cell, a tool click arms the next tap (the bomb halves
-                     the monsters around its cell and cuts bushes and rubble, breaks the floor's
-                     ice), shop, key-shop, golden-light and reward clicks act as in the game.
-                     Walking is not simulated: the route must tap every pickup it takes, as the
-                     routes from floor 11 on do (floors 1-10 pick some up on the way; their paper
-                     route is tools/routes/block1.txt)
+                     floor, and every refused fight, missing key or coin, unreachable tap (exit
+                     status 1). The hero walks the game's own paths (`tower path` on the floor's
+                     grid as the game marks it) and takes every pickup on the way; a tap on a door,
+                     monster or character walks beside it and deals with it; a tool click arms the
+                     next tap (the bomb halves the monsters around its cell, fells bushes and the
+                     rubble beside them, breaks the floor's ice; the transfer scroll carries the
+                     hero); a cannon fires when he first stands beside it; shop, key-shop,
+                     golden-light and reward clicks act as in the game. --against-walkthrough
+                     compares the hero after every tap with the recorded walkthrough (a test)
   tools/balance.py --fight KIND --hero HP,ATK,DEF [--medal]   one forecast
   tools/balance.py --floor N --hero HP,ATK,DEF [--medal]      every monster of a floor
   tools/balance.py --selftest [--tower PATH]   compares this forecast with the game's own
@@ -291,134 +294,246 @@ TREASURES = {"ItemMonster", "ItemStair", "ItemFly", "ItemMaxSpeed", "ItemDoubleC
              "ItemMagicShield", "ItemBollte"}
 
 
+def load_kind_says(cls, content):
+    with open(os.path.join(content, "Templates", cls + ".json"), encoding="utf-8") as f:
+        t = json.load(f)
+    return any(c.get("isSay") for c in t.get("components", []) if c.get("type") == "BaseEnemy")
+
+
 def template_value(cls, content):
     with open(os.path.join(content, "Templates", cls + ".json"), encoding="utf-8") as f:
         t = json.load(f)
     return next((c["value"] for c in t.get("components", []) if "value" in c), 1)
 
 
-def replay(first, last, hero, content, verbose=True, out=sys.stdout):
+def replay(first, last, hero, content, tower, verbose=True, out=sys.stdout, watch=None):
     """Replays the routes of floors first..last from the hero given; returns (hero, rows, faults),
-    rows being (floor, state on arrival, state on leaving)."""
+    rows being (floor, state on arrival, state on leaving). The hero walks the game's own paths
+    (`tower path`) and takes every pickup on his way. watch(floor, route file, index, hero, cell)
+    is called after every tap (the recorded walkthrough can be compared with it)."""
+    import subprocess
     sys.path.insert(0, HERE)
     import floorplan
-    plans = {n: p for n, p in floorplan.load_plans().items()}
+    plans = floorplan.load_plans()
     cells = {n: {c: (cls, props) for c, cls, props, _ in p.objects()} for n, p in plans.items()}
     h = {"hp": 110, "attack": 10, "armor": 10, "medal": False, "coins": 0, "keys": {"Y": 0, "B": 0, "R": 0},
          "tools": {}, "buyKeyNum": 1, **hero}
-    floor, came_from, armed = first, first, None
+    floor, came_from, armed = first, None, None
+    talked = False  # the last tap started a talking monster's fight: its dialogue comes first
     shop, shops = 0, {1: 0, 2: 0}
     gone = {n: set() for n in plans}
     halved = {n: set() for n in plans}
+    fired = {n: set() for n in plans}
     rows, faults = [], []
 
     def snap():
         k = h["keys"]
         return f"{h['hp']} / {h['attack']} / {h['armor']} / {k['Y']}-{k['B']}-{k['R']} / {h['coins']}"
 
+    def arrival(n, stair):
+        c = plans[n].cells_of(stair)
+        return (c[0][0], c[0][1] + 1) if c else None
+
+    def down_stair(n):
+        return next(s for s in ("DownStair", "Entrance", "AwardStair") if plans[n].cells_of(s))
+
+    def grid(n):
+        """The path grid of floor n as the game marks it: tiles, then the objects still there."""
+        p, marks = plans[n], {}
+        for y in range(p.height):
+            for x in range(p.width):
+                c = p.at(x, y)
+                marks[(x, y)] = ["Stop", 0] if c == "#" else ["Fly", 0] if c == "~" else ["Run", 0]
+        kinds = {"doorParent": ("Run", 5), "keyDoorParent": ("Enemy", 0), "itemParent": ("Run", 5),
+                 "stairParent": ("Run", 0), "enemyParent": ("Enemy", 0), "npcParent": ("Enemy", 0),
+                 "speStopItemParent": ("Stop", 0), "speItemParent": ("Run", 0)}
+        for layer in floorplan.LAYERS:
+            for c, (cls, props) in cells[n].items():
+                if c in gone[n] or floorplan.layer_of(cls, plans[n]) != layer:
+                    continue
+                kind, weight = kinds[layer]
+                wide = load_kind(cls, content).get("isBossFly") if layer == "enemyParent" else False
+                for k, dx in enumerate((-1, 0, 1) if wide else (0,)):
+                    at = (c[0] + dx, c[1])
+                    marks[at] = ["Fly" if props.get("isFlyArea") or (wide and k != 1) else kind, weight]
+        for stair in ("UpStair", down_stair(n)):
+            for c in plans[n].cells_of(stair):
+                marks[c][1] = 5
+        return marks
+
+    def seek(n, start, goal):
+        marks = grid(n)
+        req = {"w": plans[n].width, "h": plans[n].height, "hasFly": bool(h["tools"].get("ItemFly")), "from": list(start),
+               "to": list(goal), "cells": [{"x": x, "y": y, "type": t, "weight": w} for (x, y), (t, w) in marks.items()]}
+        r = subprocess.run([tower, "path"], input=json.dumps(req), capture_output=True, text=True)
+        found = json.loads(r.stdout)["path"]
+        return None if found is None else [tuple(c) for c in found], marks
+
+    def fire_cannons(n, at):
+        # A cannon fires once when the hero first stands beside it: its fireball puts out the
+        # burning ground on its line and destroys the first turret, then the cannon sinks away.
+        for c, (cls, props) in cells[n].items():
+            if cls != "FireCannon" or c in gone[n] or abs(c[0] - at[0]) + abs(c[1] - at[1]) != 1:
+                continue
+            turn = int(props.get("rotation", 0)) % 360
+            dx, dy = {0: (1, 0), 90: (0, -1), 180: (-1, 0), 270: (0, 1)}[turn]
+            x, y = c
+            while 0 <= x < plans[n].width and 0 <= y < plans[n].height:
+                x, y = x + dx, y + dy
+                kind = cells[n].get((x, y), (None,))[0]
+                if (x, y) in gone[n]:
+                    continue
+                if kind == "BurningGround":
+                    gone[n].add((x, y))
+                elif kind == "FireTurret":
+                    gone[n].add((x, y))
+                    break
+            gone[n].add(c)
+            fired[n].add(c)
+
+    def take(cell):
+        """What the object on the cell does to the hero; its message or None."""
+        nonlocal floor, came_from, shop, pos, arrive, talked
+        here = cells.get(floor, {})
+        if cell in gone[floor] or cell not in here:
+            return None
+        x, y = cell
+        cls, props = here[cell]
+        layer = floorplan.layer_of(cls, plans[floor])
+        if layer == "enemyParent":
+            e = load_kind(cls, content)
+            apply_overrides(e, [f"{k}={int(v) if isinstance(v, bool) else v}" for k, v in props.items()
+                                if k in ("data.currHp", "data.attack", "data.armor", "data.dropCoin", "bombHp") + FLAGS])
+            if cell in halved[floor]:
+                e["currHp"] -= e["currHp"] // 2
+            fc = forecast(h, e)
+            if not may_fight(h, fc):
+                faults.append(f"floor {floor}: {cls} at {cell} refused ({fc['attackPlayerNum']}, hp {h['hp']})")
+                return "REFUSED " + cls
+            loss = int(fc["attackPlayerNum"])
+            coins = e["coin"] + (1 if e.get("isMagic") and h["medal"] else 0)
+            talked = bool(props.get("isSay", load_kind_says(cls, content)))
+            h["hp"] -= loss
+            h["coins"] += coins
+            gone[floor].add(cell)
+            crit = fc["damageNum"]
+            return f"{cls} -{loss} crit {crit if crit > 0 else 'max'} +{coins}c"
+        if cls in GAINS:
+            v = props.get("value", template_value(cls, content))
+            if cls in ("SmallPotion", "BigPotion") and h["tools"].get("ItemBollte"):
+                v *= 2
+            h[GAINS[cls]] += v
+            gone[floor].add(cell)
+            return f"{cls} +{v}"
+        if cls in KEY_OF and layer == "itemParent":
+            h["keys"][KEY_OF[cls]] += 1
+            gone[floor].add(cell)
+            return cls
+        if cls in KEY_OF or cls == "FalseWall":
+            if cls != "FalseWall":
+                if h["keys"][KEY_OF[cls]] <= 0:
+                    faults.append(f"floor {floor}: no key for the {cls} at {cell}")
+                    return "NO KEY for " + cls
+                h["keys"][KEY_OF[cls]] -= 1
+            gone[floor].add(cell)
+            return cls
+        if cls in ("ItemBomb", "ItemTransfer"):
+            tool = "bomb" if cls == "ItemBomb" else "transfer"
+            h["tools"][tool] = h["tools"].get(tool, 0) + props.get("value", 1)
+            gone[floor].add(cell)
+            return cls
+        if cls in TREASURES:
+            h["tools"][cls] = 1
+            h["medal"] = h["medal"] or cls == "ItemYZXZ"
+            gone[floor] |= {c for c, (k, _) in here.items() if k in TREASURES}
+            return cls
+        if cls == "UpStair":
+            rows.append((floor, arrive, snap()))
+            if floor + 1 not in plans:
+                return f"up staircase (floor {floor + 1} refused)"
+            floor += 1
+            arrive = snap()
+            pos = arrival(floor, down_stair(floor))
+            return f"up to {floor}"
+        if cls == "DownStair":
+            floor -= 1
+            pos = arrival(floor, "UpStair")
+            return f"down to {floor}"
+        if cls == "AwardStair":
+            floor, pos = came_from
+            return f"back to floor {floor}"
+        if cls in ("ShopKeeper1", "ShopKeeper2"):
+            shop = 1 if cls == "ShopKeeper1" else 2
+            return cls
+        if cls == "Princess":
+            # Her episode ends with the hero at 1 HP.
+            h["hp"] = 1
+            return "the princess: 1 HP left"
+        if cls == "Companion":
+            gone[floor].add(cell)
+            return "the companion joins"
+        if cls == "Water":
+            if not h["tools"].get("ItemMagicSword") or h["attack"] <= props.get("downDamage", 20):
+                faults.append(f"floor {floor}: the water at {cell} stays")
+                return "the water stays"
+            gone[floor].add(cell)
+            return "water cleared"
+        return cls
+
     arrive = snap()
+    pos = arrival(first, down_stair(first))
     for n in range(first, last + 1):
-        path = os.path.join(ROUTES, f"{n:02d}-floor{n}.json")
-        with open(path, encoding="utf-8") as f:
+        name = f"{n:02d}-floor{n}.json"
+        with open(os.path.join(ROUTES, name), encoding="utf-8") as f:
             route = json.load(f)
-        for a in route:
+        for index, a in enumerate(route):
             msg = None
             if "tap" in a:
                 x, y = a["tap"]
                 here = cells.get(floor, {})
+                talked = False
                 if armed == "bomb":
                     # The blast covers the cell and its eight neighbours: monsters there lose half
-                    # their hit points, bushes and rubble fall; the ice of the floor breaks.
+                    # their hit points, bushes fall (and the rubble beside them); the ice of the
+                    # floor breaks.
                     for c, (cls, _) in here.items():
                         if c in gone[floor]:
                             continue
                         near = abs(c[0] - x) <= 1 and abs(c[1] - y) <= 1
-                        if cls == "IceBlock" or (near and cls in ("Bush", "Rubble")):
+                        if cls == "IceBlock" or (near and cls == "Bush"):
                             gone[floor].add(c)
-                        elif near and floorplan.layer_of(cls) == "enemyParent":
+                            if cls == "Bush":
+                                gone[floor] |= {r for r, (k, _) in here.items()
+                                                if k == "Rubble" and abs(r[0] - c[0]) + abs(r[1] - c[1]) == 1}
+                        elif near and floorplan.layer_of(cls, plans[floor]) == "enemyParent":
                             halved[floor].add(c)
                     h["tools"]["bomb"] = h["tools"].get("bomb", 0) - 1
                     msg, armed = f"bomb at {(x, y)}", None
                 elif armed == "transfer":
                     h["tools"]["transfer"] = h["tools"].get("transfer", 0) - 1
-                    msg, armed = f"transfer to {(x, y)}", None
-                elif (x, y) in gone[floor] or (x, y) not in here:
-                    continue
-                else:
-                    cls, props = here[(x, y)]
-                    layer = floorplan.layer_of(cls)
-                    if layer == "enemyParent":
-                        e = load_kind(cls, content)
-                        apply_overrides(e, [f"{k}={int(v) if isinstance(v, bool) else v}" for k, v in props.items()
-                                            if k in ("data.currHp", "data.attack", "data.armor", "data.dropCoin", "bombHp")
-                                            + FLAGS])
-                        if (x, y) in halved[floor]:
-                            e["currHp"] -= e["currHp"] // 2
-                        fc = forecast(h, e)
-                        if not may_fight(h, fc):
-                            faults.append(f"floor {floor}: {cls} at {(x, y)} refused ({fc['attackPlayerNum']}, hp {h['hp']})")
-                            msg = "REFUSED " + cls
-                        else:
-                            loss = int(fc["attackPlayerNum"])
-                            coins = e["coin"] + (1 if e.get("isMagic") and h["medal"] else 0)
-                            h["hp"] -= loss
-                            h["coins"] += coins
-                            crit = fc["damageNum"]
-                            msg = f"{cls} -{loss} crit {crit if crit > 0 else 'max'} +{coins}c"
-                            gone[floor].add((x, y))
-                    elif cls in GAINS:
-                        v = props.get("value", template_value(cls, content))
-                        if cls in ("SmallPotion", "BigPotion") and h["tools"].get("ItemBollte"):
-                            v *= 2
-                        h[GAINS[cls]] += v
-                        msg = f"{cls} +{v}"
-                        gone[floor].add((x, y))
-                    elif cls in KEY_OF and layer == "itemParent":
-                        h["keys"][KEY_OF[cls]] += 1
-                        msg = cls
-                        gone[floor].add((x, y))
-                    elif cls in KEY_OF or cls == "FalseWall":
-                        if cls != "FalseWall":
-                            if h["keys"][KEY_OF[cls]] <= 0:
-                                faults.append(f"floor {floor}: no key for the {cls} at {(x, y)}")
-                            h["keys"][KEY_OF[cls]] -= 1
-                        msg = cls
-                        gone[floor].add((x, y))
-                    elif cls in ("ItemBomb", "ItemTransfer"):
-                        tool = "bomb" if cls == "ItemBomb" else "transfer"
-                        h["tools"][tool] = h["tools"].get(tool, 0) + props.get("value", 1)
-                        msg = cls
-                        gone[floor].add((x, y))
-                    elif cls in TREASURES:
-                        h["tools"][cls] = 1
-                        h["medal"] = h["medal"] or cls == "ItemYZXZ"
-                        gone[floor] |= {c for c, (k, _) in here.items() if k in TREASURES}
-                        msg = cls
-                    elif cls == "UpStair":
-                        rows.append((floor, arrive, snap()))
-                        if floor + 1 not in plans:
-                            msg = f"up staircase (floor {floor + 1} refused)"
-                        else:
-                            floor += 1
-                            arrive = snap()
-                            msg = f"up to {floor}"
-                    elif cls == "DownStair":
-                        floor -= 1
-                        msg = f"down to {floor}"
-                    elif cls == "AwardStair":
-                        floor = came_from
-                        msg = f"back to floor {floor}"
-                    elif cls in ("ShopKeeper1", "ShopKeeper2"):
-                        shop = 1 if cls == "ShopKeeper1" else 2
-                        msg = cls
-                    elif cls == "Water":
-                        if not h["tools"].get("ItemMagicSword") or h["attack"] <= props.get("downDamage", 20):
-                            faults.append(f"floor {floor}: the water at {(x, y)} stays")
-                        else:
-                            gone[floor].add((x, y))
-                        msg = "water"
+                    msg, armed, pos = f"transfer to {(x, y)}", None, (x, y)
+                    took = take(pos)
+                    msg += f", {took}" if took else ""
+                elif (x, y) != pos:
+                    found, marks = seek(floor, pos, (x, y))
+                    if found is None:
+                        faults.append(f"floor {floor}: no way from {pos} to {(x, y)}")
+                        msg = f"no way to {(x, y)}"
                     else:
-                        continue
+                        taken = []
+                        start_floor = floor
+                        for c in found:
+                            if marks[c][0] == "Enemy":
+                                taken.append(take(c))
+                                break
+                            pos = c
+                            fire_cannons(floor, c)
+                            taken.append(take(c))
+                            if floor != start_floor:
+                                break
+                        msg = ", ".join(t for t in taken if t) or f"walk to {pos}"
+                if watch:
+                    watch(floor, name, index, h, pos, talked)
             elif "click" in a:
                 what = a["click"]
                 if what.endswith("/Tools/Bomb/Bg"):
@@ -427,7 +542,10 @@ def replay(first, last, hero, content, verbose=True, out=sys.stdout):
                 if what.endswith("/Tools/Transfer/Bg"):
                     armed = "transfer"
                     continue
-                if what.startswith("ShopPanel/"):
+                if what.startswith("ShopPanel/") and shop not in shops:
+                    faults.append(f"floor {floor}: a shop click before any shopkeeper was spoken to")
+                    msg = "no shop open"
+                elif what.startswith("ShopPanel/"):
                     step = shops[shop] + 1
                     gain = step if shop == 1 else 3 * step
                     h["coins"] -= step
@@ -456,17 +574,59 @@ def replay(first, last, hero, content, verbose=True, out=sys.stdout):
                     msg = "sold a key"
                 elif what == "GoldenLightTip/Ok":
                     h["hp"] *= 2
+                    gone[floor] |= {c for c, (k, _) in cells[floor].items() if k == "GoldenLight"}
                     msg = "golden light: HP doubled"
                 elif what == "AwardTip/Ok":
-                    came_from, floor = floor, 61
+                    came_from, floor = (floor, pos), 61
+                    pos = arrival(61, down_stair(61))
                     msg = "to the hidden room"
                 else:
                     continue
             else:
                 continue
-            if verbose:
+            if verbose and msg:
                 print(f"  {floor:2d} {msg:<44s} {snap()}", file=out)
     return h, rows, faults
+
+
+class WalkthroughWatch:
+    """Compares the paper hero after each tap with the expectation the recorded walkthrough holds
+    after the same tap (content/Walkthrough/NN-floorN.json)."""
+
+    def __init__(self, content):
+        self.content, self.files, self.faults, self.taps = content, {}, [], {}
+
+    def expectations(self, name):
+        if name not in self.files:
+            with open(os.path.join(self.content, "Walkthrough", name), encoding="utf-8") as f:
+                steps = json.load(f)
+            out, tapped = [], False
+            for st in steps:
+                if "tapCell" in st:
+                    tapped = True
+                elif "expect" in st and tapped:
+                    out.append(st["expect"])
+                    tapped = False
+            self.files[name] = out
+        return self.files[name]
+
+    def __call__(self, floor, name, index, h, pos, talked):
+        k = self.taps.setdefault(name, [0])
+        expect = self.expectations(name)
+        if k[0] >= len(expect):
+            self.faults.append(f"{name}: more taps than the recorded walkthrough holds")
+            return
+        e = expect[k[0]]
+        k[0] += 1
+        paper = {"floor": floor, "hero.cell": list(pos), "hero.hp": h["hp"], "hero.attack": h["attack"],
+                 "hero.armor": h["armor"], "data.yellowKey": h["keys"]["Y"], "data.blueKey": h["keys"]["B"],
+                 "data.redKey": h["keys"]["R"], "data.coin": h["coins"]}
+        if talked:  # the game fights once the dialogue has been read: only the cell is comparable here
+            paper = {"floor": floor, "hero.cell": list(pos)}
+        differ = {key: (v, e[key]) for key, v in paper.items() if key in e and e[key] != v}
+        if differ:
+            self.faults.append(f"{name} tap {k[0]} (route step {index + 1}): paper differs from the game: "
+                               + ", ".join(f"{key} {v} here, {g} recorded" for key, (v, g) in differ.items()))
 
 
 def selftest(tower):
@@ -523,6 +683,8 @@ def main():
     ap.add_argument("--medal", action="store_true")
     ap.add_argument("--selftest", action="store_true")
     ap.add_argument("--replay", help="FIRST-LAST: the routes of these floors on their plans")
+    ap.add_argument("--against-walkthrough", action="store_true",
+                    help="with --replay: compare the hero after every tap with the recorded walkthrough")
     ap.add_argument("--tower", default=os.path.join(os.path.dirname(HERE), "build", "release", "tower"))
     a = ap.parse_args()
     if a.selftest:
@@ -534,7 +696,11 @@ def main():
             hp, atk, arm, y, b, r, c = (int(v) for v in a.hero.split(","))
             hero = {"hp": hp, "attack": atk, "armor": arm, "coins": c, "keys": {"Y": y, "B": b, "R": r}}
         hero["medal"] = a.medal
-        _, rows, faults = replay(int(first), int(last or first), hero, a.content, verbose=not a.quiet)
+        watch = WalkthroughWatch(a.content) if a.against_walkthrough else None
+        _, rows, faults = replay(int(first), int(last or first), hero, a.content, a.tower, verbose=not a.quiet,
+                                 watch=watch)
+        if watch:
+            faults += watch.faults
         for n, arrive, leave in rows:
             print(f"| {n} | {arrive} | {leave} |")
         for f in faults:

@@ -7,16 +7,20 @@ Usage: python3 tools/floorplan.py N [N ...]    write floor N (its map and its st
        python3 tools/floorplan.py --all        write every plan
        python3 tools/floorplan.py --check      write nothing: report paper faults and every map
                                                or stairData entry that differs from its plan
+       python3 tools/floorplan.py --new N      draft content/Plans/LvN.txt: an empty floor with its
+                                               down staircase on floor N - 1's up staircase, the
+                                               legend lines of floor N - 1
 
 A plan is a text file, one statement a line; '#' starts a comment except inside the grid:
   floor N                    the floor number (roomId)
   services 商店1|买钥匙        its entry of stairData (optional; omitted = no services)
-  grid                       followed by the rows of the map up to a blank line, top row (y = 9)
-                             first: '#' wall,
-                             '.' floor, '~' chasm (drawn as a wall, walkable only in flight); any
-                             other character is an object of the legend standing on a floor cell
+  grid                       followed by the rows of the map up to a blank line, top row
+                             (y = 9) first: '#' wall, '.' floor, '~' chasm (drawn as a wall,
+                             walkable only in flight); any other character is an object of the
+                             legend standing on a floor cell
   legend C Class [k=v ...]   adds or replaces a letter of the default legend (below) for this
-                             floor; k=v are custom properties every such object gets
+                             floor; k=v are custom properties every such object gets; a class
+                             the writer does not know names its layer: Class@npcParent
   set X,Y [k=v ...]          properties of the object on cell (X, Y); rotation=DEG turns it (Tiled
                              turns clockwise about the top-left corner; the centre stays on the
                              cell), name=NAME renames it
@@ -29,9 +33,15 @@ A plan is a text file, one statement a line; '#' starts a comment except inside 
   texture 1|2|3              which cells get the second ground tile (default 3): 1 (x + r) % 5 =
                              (2n - 1) % 5, 2 (7x + 3y) % 11 = 0, 3 (7x + 3r + n) % 11 = 0, with r the
                              row from the top and y the cell's y
+  shipped                    the floor has shipped: the writer refuses a map whose object layers do
+                             not begin with the objects of the map it replaces, class by class
   style drafted              float positions, all eight object layers, "topdown" draw order (floors
                              4-10 were first written so; kept to keep their maps as they are)
 Values: integers, decimals, true/false, anything else a string ("quoted" may hold spaces).
+Default legend: U UpStair, D DownStair, E Entrance, A AwardStair, Y B R doors, F FalseWall,
+y b r keys, a d attack and armour gems, p P small and big potions, x ItemBomb, t ItemTransfer,
+T FireTurret, C FireCannon, w Bush, i IceBlock, o Rubble, f BurningGround, c Companion. A class's
+layer comes from the table below, or enemyParent for a monster template.
 Objects are named after their class and a count per class in writing order (UpStair, DownStair,
 Entrance, AwardStair and Companion alone); ids follow the writing order: the grid in reading
 order, then the appended objects.
@@ -147,6 +157,8 @@ class Plan:
         self.tiles = {}
         self.texture = 3
         self.drafted = False
+        self.layers = {}  # class -> layer, for a class the writer does not know
+        self.shipped = False
         lines = self.data.decode("utf-8").split("\n")
         i = 0
         while i < len(lines):
@@ -155,39 +167,57 @@ class Plan:
             i += 1
             if not line:
                 continue
-            words = shlex.split(line)
-            kw, args = words[0], words[1:]
-            if kw == "floor":
-                self.floor = int(args[0])
-            elif kw == "services":
-                self.services = " ".join(args)
-            elif kw == "grid":
+            if line == "grid":
                 while i < len(lines) and lines[i].strip():
                     self.rows.append(lines[i].strip())
                     i += 1
-            elif kw == "legend":
-                if len(args) < 2 or len(args[0]) != 1:
-                    raise PlanError(f"{where}: legend C Class [k=v ...]")
-                self.legend[args[0]] = (args[1], pairs(args[2:], where))
-            elif kw == "set":
-                c = cell_of(args[0], where)
-                self.sets.setdefault(c, {}).update(pairs(args[1:], where))
-            elif kw == "append":
-                self.appends.append((cell_of(args[0], where), args[1:] == ["added"]))
-            elif kw == "tile":
-                self.tiles[cell_of(args[0], where)] = int(args[1])
-            elif kw == "texture":
-                self.texture = int(args[0])
-            elif kw == "style":
-                if args != ["drafted"]:
-                    raise PlanError(f"{where}: the only style is 'drafted'")
-                self.drafted = True
-            else:
-                raise PlanError(f"{where}: unknown statement {kw!r}")
+                continue
+            try:
+                self.statement(shlex.split(line), where)
+            except (ValueError, IndexError) as e:
+                raise PlanError(f"{where}: cannot read {line!r} ({e})")
         if self.floor is None:
             raise PlanError(f"{os.path.relpath(path, ROOT)}: no 'floor N' line")
         if not self.rows:
             raise PlanError(f"{os.path.relpath(path, ROOT)}: no grid")
+
+    def statement(self, words, where):
+        """One line of the plan but the grid's."""
+        kw, args = words[0], words[1:]
+        if kw == "floor":
+            self.floor = int(args[0])
+        elif kw == "services":
+            self.services = " ".join(args)
+        elif kw == "legend":
+            if len(args) < 2 or len(args[0]) != 1:
+                raise PlanError(f"{where}: legend C Class [k=v ...]")
+            cls, _, layer = args[1].partition("@")
+            if layer and layer not in LAYERS:
+                raise PlanError(f"{where}: no object layer {layer!r}")
+            if layer:
+                self.layers[cls] = layer
+            self.legend[args[0]] = (cls, pairs(args[2:], where))
+        elif kw == "set":
+            c = cell_of(args[0], where)
+            self.sets.setdefault(c, {}).update(pairs(args[1:], where))
+        elif kw == "append":
+            self.appends.append((cell_of(args[0], where), args[1:] == ["added"]))
+        elif kw == "tile":
+            if args[1] not in ("1", "2"):
+                raise PlanError(f"{where}: tile X,Y 1|2")
+            self.tiles[cell_of(args[0], where)] = int(args[1])
+        elif kw == "texture":
+            if args[0] not in ("1", "2", "3"):
+                raise PlanError(f"{where}: texture 1|2|3")
+            self.texture = int(args[0])
+        elif kw == "shipped":
+            self.shipped = True
+        elif kw == "style":
+            if args != ["drafted"]:
+                raise PlanError(f"{where}: the only style is 'drafted'")
+            self.drafted = True
+        else:
+            raise PlanError(f"{where}: unknown statement {kw!r}")
 
     @property
     def height(self):
@@ -229,7 +259,9 @@ class Plan:
         return res
 
 
-def layer_of(cls):
+def layer_of(cls, plan=None):
+    if plan is not None and cls in plan.layers:
+        return plan.layers[cls]
     if cls in LAYER_OF:
         return LAYER_OF[cls]
     path = os.path.join(TEMPLATES, cls + ".json")
@@ -238,7 +270,8 @@ def layer_of(cls):
             t = json.load(f)
         if any(c.get("type") == "BaseEnemy" for c in t.get("components", [])):
             return "enemyParent"
-    raise PlanError(f"no layer known for the class {cls} (not a monster template, not in the writer's table)")
+    raise PlanError(f"no layer known for the class {cls} (not a monster template, not in the writer's table: "
+                    f"give it in the legend, e.g. 'legend q {cls}@npcParent')")
 
 
 def faults_of(plan, plans):
@@ -263,7 +296,7 @@ def faults_of(plan, plans):
         out.append("a cell appended twice")
     for (x, y), cls, _, _ in p.objects():
         try:
-            layer_of(cls)
+            layer_of(cls, p)
         except PlanError as e:
             out.append(f"({x}, {y}): {e}")
     ups, downs = p.cells_of("UpStair"), p.cells_of("DownStair") + p.cells_of("Entrance") + p.cells_of("AwardStair")
@@ -279,7 +312,11 @@ def faults_of(plan, plans):
                 if p.at(x + dx, y + dy) != "#":
                     out.append(f"{cls} at ({x}, {y}) is not in a pocket: ({x + dx}, {y + dy}) {side} is not a wall")
         above = p.at(x, y + 1)
-        if above in "#~" or (p.cls_at(x, y + 1) and layer_of(p.cls_at(x, y + 1)) in blocking):
+        try:
+            stand = not (p.cls_at(x, y + 1) and layer_of(p.cls_at(x, y + 1), p) in blocking)
+        except PlanError:
+            stand = True  # reported above
+        if above in "#~" or not stand:
             out.append(f"{cls} at ({x}, {y}): the arrival cell ({x}, {y + 1}) above is not free to stand on")
     below, above = plans.get(n - 1), plans.get(n + 1)
     if n <= 60 and below is not None and p.cells_of("DownStair"):
@@ -314,6 +351,26 @@ def faults_of(plan, plans):
             out.append(f"service {s}: {'listed without a ' + cls if not here else cls + ' stands here but is not listed'}")
     if n > 60 and names:
         out.append("floor 61 has no stairData entry")
+    return out
+
+
+def order_faults(plan, old_map):
+    """For a shipped floor: every layer of the new map must begin with the objects of the old one,
+    class by class (saved games keep one record per object and layer, by position)."""
+    if not plan.shipped or old_map is None:
+        return []
+    new = {l["name"]: [o["class"] for o in l.get("objects", [])] for l in build(plan)["layers"]}
+    out = []
+    for layer in old_map.get("layers", []):
+        if layer.get("type") != "objectgroup":
+            continue
+        was, now = [o.get("class") for o in layer.get("objects", [])], new.get(layer["name"], [])
+        for i, cls in enumerate(was):
+            if i >= len(now) or now[i] != cls:
+                out.append(f"{layer['name']}: object {i + 1} was a {cls}, the plan writes "
+                           f"{'nothing' if i >= len(now) else 'a ' + now[i]} there: a shipped floor keeps the order of "
+                           "its objects per layer (saved games rely on it); append new objects")
+                break
     return out
 
 
@@ -370,7 +427,7 @@ def build(p):
         counts[cls] = counts.get(cls, 0) + 1
         if name is None:
             name = cls if cls in ALONE else f"{cls}{counts[cls]}"
-        layer = layer_of(cls)
+        layer = layer_of(cls, p)
         groups[layer].append(tiled_object(oid, name, cls, x, y, h, props, turn, p.drafted, added))
     for l in LAYERS[6:]:
         if groups[l] and l not in used:
@@ -433,6 +490,22 @@ def load_plans():
     return plans
 
 
+def draft(n, plans):
+    """The text of a new plan for floor n that passes the paper checks."""
+    below = plans.get(n - 1)
+    x, y = (below.cells_of("UpStair") or [(1, 1)])[0] if below else (1, 1)
+    w, h = (below.width, below.height) if below else (12, 10)
+    rows = [["#"] * w] + [["#"] + ["."] * (w - 2) + ["#"] for _ in range(h - 2)] + [["#"] * w]
+    r = h - 1 - y
+    rows[r][x] = "D"
+    for dx, dy in ((-1, 0), (1, 0), (0, -1)):
+        rows[h - 1 - (y + dy)][x + dx] = "#"
+    legend = []
+    if below:
+        legend = [line for line in below.data.decode("utf-8").split("\n") if line.startswith("legend ")]
+    return "\n".join([f"floor {n}", "grid"] + ["".join(row) for row in rows] + [""] + legend) + "\n"
+
+
 def main(argv):
     if not argv or argv[0] in ("-h", "--help"):
         print(__doc__)
@@ -442,10 +515,23 @@ def main(argv):
     except PlanError as e:
         print(e)
         return 1
+    if argv[:1] == ["--new"] and len(argv) == 2:
+        n = int(argv[1])
+        path = os.path.join(PLANS, f"Lv{n}.txt")
+        if os.path.exists(path):
+            print(f"content/Plans/Lv{n}.txt exists")
+            return 1
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(draft(n, plans))
+        print(f"drafted content/Plans/Lv{n}.txt: draw the floor, then run python3 tools/floorplan.py {n}")
+        return 0
     check = argv == ["--check"]
     if argv in (["--all"], ["--check"]):
         todo = sorted(plans)
     else:
+        if not all(a.isdigit() for a in argv):
+            print(__doc__)
+            return 2
         todo = [int(a) for a in argv]
         missing = [n for n in todo if n not in plans]
         if missing:
@@ -453,7 +539,11 @@ def main(argv):
             return 1
     bad = False
     for n in todo:
-        for f in faults_of(plans[n], plans):
+        old = None
+        if os.path.exists(os.path.join(MAPS, f"Lv{n}.tmj")):
+            with open(os.path.join(MAPS, f"Lv{n}.tmj"), encoding="utf-8") as f:
+                old = json.load(f)
+        for f in faults_of(plans[n], plans) or order_faults(plans[n], old):
             print(f"Plans/Lv{n}.txt: {f}")
             bad = True
     if bad:
@@ -474,6 +564,11 @@ def main(argv):
                 f.write(text)
             print(f"wrote content/Lv/Lv{n}.tmj")
     if check:
+        for name in sorted(os.listdir(MAPS)):
+            m = re.fullmatch(r"Lv(\d+)\.tmj", name)
+            if m and int(m.group(1)) not in plans:
+                print(f"Lv/{name}: no plan Plans/Lv{m.group(1)}.txt (every floor is written from its plan)")
+                bad = True
         if new_scene != scene:
             print("Scenes/Main.json: stairData differs from the plans' services")
             bad = True

@@ -102,7 +102,7 @@ def build(pattern, kind, existing):
              and k not in ("isOneMK", "isForAttack", "isNoArmor", "isBomb", "bombHp", "isBossFly", "isMagic")}
     enemy.update({"data.myName": name, "data.Icon": "Art/" + cls})
     for key in STATS:
-        enemy[key] = (existing or old)[key]
+        enemy[key] = (existing or {}).get(key, old[key])
     enemy["data.des"] = des
     enemy.update(flags)
     if cls in SAY:
@@ -120,13 +120,13 @@ def build(pattern, kind, existing):
     return t
 
 
-def main():
-    check = "--check" in sys.argv[1:]
+def main(argv, root=ROOT):
+    check = "--check" in argv
     differ = 0
-    with open(os.path.join(ROOT, PATTERN + ".json"), encoding="utf-8") as f:
+    with open(os.path.join(root, PATTERN + ".json"), encoding="utf-8") as f:
         pattern = json.load(f)
     for kind in ROSTER:
-        path = os.path.join(ROOT, kind[0] + ".json")
+        path = os.path.join(root, kind[0] + ".json")
         existing = None
         old_text = None
         if os.path.exists(path):
@@ -142,9 +142,9 @@ def main():
         if text != old_text:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
-            print("wrote", os.path.relpath(path, os.path.dirname(os.path.dirname(ROOT))))
+            print("wrote", path)
     return 1 if differ else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

@@ -86,6 +86,29 @@ class PaperChecks(unittest.TestCase):
                 got = faults(GOOD.replace(old, new, 1))
                 self.assertTrue(any(want in f for f in got), f"{want!r} not in {got}")
 
+    def test_an_unreadable_line_is_named_with_its_place(self):
+        cases = [("legend z Zombie", "legend zz Zombie", "Lv5.txt:15: legend C Class"),
+                 ("set 10,8 value=3", "set 10;8 value=3", "Lv5.txt:18: expected a cell X,Y"),
+                 ("set 10,8 value=3", "set 10,8 value", "Lv5.txt:18: expected key=value"),
+                 ("set 10,8 value=3", "append", "Lv5.txt:18: cannot read 'append'"),
+                 ("set 10,8 value=3", "texture 4", "Lv5.txt:18: texture 1|2|3"),
+                 ("set 10,8 value=3", "turn 10,8 90", "Lv5.txt:18: unknown statement 'turn'"),
+                 ("floor 5\n", "", "no 'floor N' line"),
+                 ("legend z Zombie", "legend z Zombie@hallParent", "no object layer 'hallParent'")]
+        for old, new, want in cases:
+            with self.subTest(want=want):
+                self.assertIn(old, GOOD)
+                with self.assertRaises(fp.PlanError) as e:
+                    plan_of(GOOD.replace(old, new, 1))
+                self.assertIn(want, str(e.exception))
+
+    def test_a_class_unknown_to_the_writer_takes_the_layer_its_legend_names(self):
+        text = GOOD.replace("legend 1 ShopKeeper1", "legend 1 ShopKeeper1\nlegend q ShieldSeller@npcParent")
+        text = text.replace("#a.d.B...1.#", "#a.dqB...1.#")
+        self.assertEqual(faults(text), [])
+        npcs = next(l for l in fp.build(plan_of(text))["layers"] if l["name"] == "npcParent")["objects"]
+        self.assertEqual([o["class"] for o in npcs], ["ShieldSeller", "ShopKeeper1"])
+
     def test_staircases_must_continue_between_floors(self):
         shifted = BELOW.replace("#U########D#", "#.U#######D#")
         got = faults(GOOD, [shifted])
@@ -136,10 +159,53 @@ class Writing(unittest.TestCase):
                          '{\n "x": 1,\n     "stairData": ["", "商店1", "买钥匙|卖钥匙"],\n "y": 2\n}\n')
 
 
+class ShippedOrder(unittest.TestCase):
+    def test_a_shipped_floor_only_grows_its_layers(self):
+        # The items of the sound plan, in order: BlueKey (10, 8), YellowKey, AttackGem, ArmorGem.
+        shipped = GOOD.replace("services 商店1", "services 商店1\nshipped").replace("set 10,8 value=3\n", "")
+        old = fp.build(plan_of(shipped))
+        cases = [  # (edit of the shipped plan, the fault expected; None: the order holds)
+            (("#a.d.B...1.#", "#d.a.B...1.#"), "itemParent: object 3 was a AttackGem, the plan writes a ArmorGem"),
+            (("#a.d.B...1.#", "#a...B...1.#"), "itemParent: object 4 was a ArmorGem, the plan writes nothing"),
+            (("#a.d.B...1.#", "#apd.B...1.#"), "itemParent: object 4 was a ArmorGem, the plan writes a SmallPotion"),
+            (("#a.d.B...1.#", "#apd.B...1.#\n"), None),  # the same potion, appended (below)
+            (("#a.d.B...1.#", "#a.d.B..p1.#"), None),  # read after every shipped item of its layer
+            (("#.z..Y....b#", "#.z..Yb....#"), None),  # moved, still first of its layer
+        ]
+        for (a, b), want in cases:
+            with self.subTest(edit=b):
+                text = shipped.replace(a, b)
+                if b.endswith("\n"):
+                    text = text.replace(b, b[:-1]) + "append 2,4\n"
+                got = fp.order_faults(plan_of(text), old)
+                if want is None:
+                    self.assertEqual(got, [])
+                else:
+                    self.assertEqual(len(got), 1, got)
+                    self.assertIn(want, got[0])
+        self.assertEqual(fp.order_faults(plan_of(GOOD.replace("#a.d.B...1.#", "#d.a.B...1.#")), old), [],
+                         "a floor not yet shipped may change its order")
+
+
+class Drafting(unittest.TestCase):
+    def test_a_draft_passes_the_checks_and_continues_the_floor_below(self):
+        below = plan_of(GOOD)
+        for plans, down in (({5: below}, (10, 7)), ({}, (1, 1))):
+            with self.subTest(below=bool(plans)):
+                p = plan_of(fp.draft(6, plans), "Lv6.txt")
+                self.assertEqual(fp.faults_of(p, {**plans, 6: p}), [])
+                self.assertEqual(p.cells_of("DownStair"), [down])
+                if plans:
+                    self.assertEqual(p.legend["z"][0], "Zombie")
+                    self.assertEqual(p.legend["a"], ("AttackGem", {"value": 2}))
+
+
 class ShippedPlans(unittest.TestCase):
     def test_every_shipped_plan_writes_its_map_and_services(self):
         plans = fp.load_plans()
         self.assertTrue({*range(1, 21), 61} <= set(plans))
+        maps = {int(f[2:-4]) for f in os.listdir(fp.MAPS) if f.startswith("Lv") and f.endswith(".tmj")}
+        self.assertEqual(maps - set(plans), set(), "maps without a plan")
         with open(fp.SCENE, encoding="utf-8") as f:
             scene = f.read()
         stair = json.loads(fp.STAIR_LINE.search(scene).group(2))
