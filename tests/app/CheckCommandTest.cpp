@@ -413,5 +413,20 @@ TEST_F(CheckCommandE2eTest, TheUpStaircaseStandsWhereTheNextFloorArrives) {
     }
 }
 
+TEST_F(CheckCommandE2eTest, TheHiddenRoomMeetsNoStaircase) {
+    TestMap sixty = Sound();
+    sixty.roomId = 60;
+    WriteFloor("Lv60.tmj", sixty.Json());
+    TestMap room = Sound();
+    room.roomId = 61;
+    room.objects = {{"stairParent", "AwardStair", "AwardStair", 1, 0}, {"itemParent", "ItemFly", "Fly", 2, 2}};
+    room.upDoor = "";
+    room.downDoor = "stairParent/AwardStair";
+    WriteFloor("Lv61.tmj", room.Json());
+    RunResult r = CheckText();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(), std::vector<std::string>{}) << "floor 60's up staircase at (3, 0), the award staircase at (1, 0)";
+}
+
 }  // namespace
 }  // namespace e2e
