@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -147,7 +148,7 @@ SoundnessResult CheckFloorSoundness(const SoundnessFloor& floor, size_t maxState
         std::optional<size_t> parent, door;
     };
     std::vector<Visit> visits{{search.Start(), std::nullopt, std::nullopt}};
-    std::map<State, bool> seen{{visits[0].s, true}};
+    std::set<State> seen{visits[0].s};
     const bool hopeless = !search.Wins(visits[0].s);
     size_t widest = 0, widestCells = 0;
     for (size_t i = 0; i < visits.size(); ++i) {
@@ -168,7 +169,7 @@ SoundnessResult CheckFloorSoundness(const SoundnessFloor& floor, size_t maxState
         for (size_t d = 0; d < floor.doors.size(); ++d) {
             if (!search.CanOpen(s, search.RegionOf(s.open), d)) continue;
             State n = search.Open(s, d);
-            if (seen.emplace(n, true).second) visits.push_back({n, i, d});
+            if (seen.insert(n).second) visits.push_back({n, i, d});
             if (visits.size() > maxStates) search.tooBig = true;
         }
         if (search.tooBig) break;
