@@ -1,7 +1,7 @@
 // Content validation: files parse, templates build, floors have their layers, properties,
-// markers and staircases, each floor's up staircase can be reached from its arrival point, and
-// every monster kind has the parts the battle and the overlay look up; no floor plan is newer than
-// its map.
+// markers and staircases, each floor's up staircase can be reached from its arrival point by any
+// player who starts there with no keys, the staircases of neighbouring floors meet, every monster
+// kind has the parts the battle and the overlay look up, and no floor plan is newer than its map.
 #include "app/CheckCommand.h"
 
 #include <algorithm>
@@ -10,13 +10,16 @@
 #include <map>
 #include <set>
 
+#include "app/FloorSoundness.h"
 #include "app/PlanStamp.h"
 #include "app/ScriptRunner.h"
 #include "combat/BaseEnemy.h"
 #include "floors/SceneDataSetting.h"
 #include "floors/SceneManager.h"
 #include "floors/UpDownDoor.h"
+#include "hero/KeyDoor.h"
 #include "hero/CheckEnemy.h"
+#include "items/BaseItem.h"
 #include "items/BaseSpeItem.h"
 #include "items/FireGroundItem.h"
 #include "platform/InputFile.h"
@@ -67,8 +70,16 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+std::string CellText(std::pair<int, int> c) { return "(" + std::to_string(c.first) + ", " + std::to_string(c.second) + ")"; }
+
 struct Checker {
     std::vector<std::string> faults;
+    // Per floor number: the file, and the cells of its up and down staircases (when named).
+    struct Stairs {
+        std::string file;
+        std::optional<std::pair<int, int>> up, down;
+    };
+    std::map<int, Stairs> stairs;
 
     void Fault(const std::string& file, const std::string& object, const std::string& field, const std::string& what) {
         faults.push_back(file + ": " + object + ": " + field + ": " + what);
@@ -207,6 +218,18 @@ struct Checker {
     }
 
     void FloorFile(const std::string& resource, const fs::path& file);
+    void WayUp(const std::string& f, GameObject* root, const std::vector<int>& kind, int w, int h);
+    // The up staircase of floor n stands where the hero arrives on floor n + 1.
+    void Continuity() {
+        for (const auto& [n, below] : stairs) {
+            auto above = stairs.find(n + 1);
+            if (above == stairs.end() || !below.up || !above->second.down) continue;
+            if (*below.up != *above->second.down)
+                Fault(below.file, "map", "upDoor",
+                      "the up staircase stands at " + CellText(*below.up) + " but the down staircase of " + above->second.file +
+                          " stands at " + CellText(*above->second.down));
+        }
+    }
     // Hazards stand in their own layer: the walkable kind (burning ground) in speItemParent, every
     // other kind in speStopItemParent, each recorded in its layer's list; the layers hold nothing else.
     void HazardLayer(const std::string& f, const std::string& name, const std::string& group, const GameObject* o) {
@@ -423,6 +446,97 @@ void Checker::FloorFile(const std::string& resource, const fs::path& file) {
         if (!found)
             Fault(f, "stairParent/" + up->name, "upDoor",
                   "not reachable from the arrival spot (" + std::to_string(start.first) + ", " + std::to_string(start.second) + ")");
+        else
+            WayUp(f, root, kind, w, h);
+    }
+    // The hidden room is reached by the award staircase and left by it: no neighbour to meet.
+    auto* arrival = down ? down->GetComponent<UpDownDoor>() : nullptr;
+    if (props.count("roomId") && props["roomId"].is_number_integer() && !(arrival && arrival->isAward)) {
+        Stairs& s = stairs[props["roomId"].get<int>()];
+        s.file = f;
+        if (upPos && upPos->ChildCount() > 0) s.up = Cell(upPos->Child(0));
+        if (GameObject* downCells = down ? down->Find("Pos") : nullptr; downCells && downCells->ChildCount() > 0)
+            s.down = Cell(downCells->Child(0));
+    }
+}
+
+// The floor on paper for the door search. Decided conservatively, so that a floor passes only
+// when every player gets up: monsters are fought (passable); pickups are walked over and keys
+// taken; burning ground and the door group are walked over; walls, flight-only cells (and what
+// stands in them), blocking hazards (their answer, a bomb or the cannon's shot, may be spent or
+// missed), characters (the water among them) and the other staircases are never crossed.
+void Checker::WayUp(const std::string& f, GameObject* root, const std::vector<int>& kind, int w, int h) {
+    auto* setting = root->GetComponent<SceneDataSetting>();
+    auto* sm = root->GetComponent<SceneManager>();
+    SoundnessFloor floor;
+    floor.w = w;
+    floor.h = h;
+    floor.walkable.assign(kind.size(), 0);
+    for (size_t i = 0; i < kind.size(); ++i) floor.walkable[i] = kind[i] == 0;
+    // Objects mark their cells over the tiles group by group, the later group winning, as the
+    // game's grid does; a key door's cell is the search's own to open.
+    auto mark = [&](std::pair<int, int> c, bool walk) {
+        if (c.first >= 0 && c.second >= 0 && c.first < w && c.second < h)
+            floor.walkable[static_cast<size_t>(c.second * w + c.first)] = walk ? 1 : 0;
+    };
+    auto cells = [](GameObject* o) {
+        std::vector<std::pair<int, int>> out;
+        if (GameObject* pos = o->Find("Pos"))
+            for (size_t k = 0; k < pos->ChildCount(); ++k) out.push_back(Cell(pos->Child(k)));
+        return out;
+    };
+    auto children = [](const ObjectRef& ref) {
+        std::vector<GameObject*> out;
+        if (GameObject* g = ref.get())
+            for (size_t i = 0; i < g->ChildCount(); ++i) out.push_back(g->Child(i));
+        return out;
+    };
+    for (GameObject* o : children(setting->doorParent))
+        for (auto c : cells(o)) mark(c, true);
+    for (GameObject* o : children(setting->keyDoorParent))
+        for (auto c : cells(o)) mark(c, true);
+    for (GameObject* o : children(setting->itemParent)) {
+        auto* item = o->GetComponent<BaseItem>();
+        for (auto c : cells(o)) {
+            mark(c, !(item && item->isFlyArea));
+            if (item && !item->isFlyArea && item->type == ItemType::Key) floor.keys.push_back({c, item->color, item->value});
+        }
+    }
+    for (GameObject* o : children(setting->stairParent))
+        for (auto c : cells(o)) mark(c, false);
+    for (GameObject* o : children(setting->enemyParent)) {
+        auto* e = o->GetComponent<BaseEnemy>();
+        std::vector<std::pair<int, int>> at = cells(o);
+        for (size_t k = 0; k < at.size(); ++k) mark(at[k], !(e && (e->isFlyArea || (e->isBossFly && k != 1))));
+    }
+    for (GameObject* o : children(setting->npcParent))
+        for (auto c : cells(o)) mark(c, false);
+    for (GameObject* o : children(setting->speStopItemParent))
+        for (auto c : cells(o)) mark(c, false);
+    for (GameObject* o : children(setting->speItemParent))
+        for (auto c : cells(o)) mark(c, true);
+    for (GameObject* o : children(setting->keyDoorParent)) {
+        auto* door = o->GetComponent<KeyDoor>();
+        std::vector<std::pair<int, int>> at = cells(o);
+        if (!door || at.empty()) continue;
+        for (auto c : at) floor.doors.push_back({"keyDoorParent/" + o->name, c, door->color, door->isNormal, door->isFalseDoor, door->isFlyArea});
+    }
+    floor.start = Cell(sm->downDoor.get()->Find("downPos"));
+    floor.goal = Cell(sm->upDoor.get()->Find("Pos")->Child(0));
+    SoundnessResult r = CheckFloorSoundness(floor);
+    if (r.verdict == SoundnessResult::Verdict::TooManyDoors) {
+        Fault(f, "keyDoorParent", "way up", "too many doors to try every order of opening them");
+    } else if (r.verdict == SoundnessResult::Verdict::Stranded && r.order.empty()) {
+        std::string shut;
+        for (size_t d : r.shut) shut += (shut.empty() ? "" : ", ") + DoorLabel(floor.doors[d]);
+        Fault(f, "stairParent/" + sm->upDoor.get()->name, "way up",
+              "out of reach from no keys whatever doors he opens" + (shut.empty() ? std::string() : "; the floor never pays for " + shut));
+    } else if (r.verdict == SoundnessResult::Verdict::Stranded) {
+        const SoundnessFloor::Door& last = floor.doors[r.order.back()];
+        std::string order;
+        for (size_t d : r.order) order += (order.empty() ? "" : ", ") + DoorLabel(floor.doors[d]);
+        Fault(f, last.name + " " + CellText(last.cell), "way up",
+              "opening " + order + " in this order strands him below the up staircase");
     }
 }
 
@@ -453,6 +567,7 @@ std::vector<std::string> CheckCommand::Check() {
     Checker c;
     for (const auto& [r, file] : templates) c.TemplateFile(r, file);
     for (const auto& [r, file] : floors) c.FloorFile(r, file);
+    c.Continuity();
     for (const auto& [r, file] : walkthrough) c.WalkthroughFile(file);
     for (const std::string& f : PlanStamp::StaleFaults(plans)) c.faults.push_back(f);
     return c.faults;

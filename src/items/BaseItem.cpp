@@ -1,6 +1,8 @@
 // Pickups: the effect table, the treasure rule, the record and grid updates.
 #include "items/BaseItem.h"
 
+#include <algorithm>
+
 #include "core/AudManager.h"
 #include "core/NormalAudManager.h"
 #include "floors/AStarType.h"
@@ -64,7 +66,11 @@ void BaseItem::Collect() {
     GameObject* self = gameObject();
     if (d && self->parent() == d->itemParent.get()) {
         size_t i = static_cast<size_t>(self->SiblingIndex());
-        if (i < d->data.itemData.size()) d->data.itemData[i] = false;
+        std::vector<bool>& items = d->data.itemData;
+        // A record shorter than the group (a save made before pickups were appended to the
+        // floor) grows with present pickups first, or the pickup would come back on every visit.
+        if (items.size() <= i) items.resize(std::max(i + 1, self->parent()->ChildCount()), true);
+        items[i] = false;
     }
     self->SetActive(false);
     if (SceneManager::Exists()) SceneManager::Instance()->SetAStar(self, isFlyArea ? AStarType::Fly : AStarType::Run, 0);

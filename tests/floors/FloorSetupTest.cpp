@@ -4,6 +4,7 @@
 
 #include "floors/FloorFixture.h"
 #include "floors/ObstacleManager.h"
+#include "items/BaseSpeItem.h"
 
 namespace {
 
@@ -205,6 +206,33 @@ TEST_F(FloorRestore, HugeListsInARoomRecordAreCutToTheFloorsGroupsWithOneLogLine
     for (const std::string& l : log) lines += l.find("Room5: ") != std::string::npos && l.find("多余的已忽略") != std::string::npos;
     EXPECT_EQ(lines, 2u) << "one line for the pickups, one for the enemies";
     EXPECT_FALSE(Object("itemParent/A")->activeSelf());
+}
+
+// A save made before a pickup and a hazard were appended to the floor: taking them grows the
+// record, so they stay gone on the next visit instead of coming back every time.
+TEST_F(FloorRestore, PickupsAndHazardsAppendedAfterASaveAreRecordedWhenTaken) {
+    TestMap m = Items();
+    m.objects.push_back({"speStopItemParent", "IceBlock", "I1", 1, 2});
+    m.objects.push_back({"speStopItemParent", "IceBlock", "I2", 2, 2});
+    WriteMap(m);
+    WriteData("Data1/Room5", {{"itemData", {false, true}}, {"speStopItemData", {true}}});
+    StartQuiet();
+    EnterFloor(5);
+    ASSERT_EQ(CurrentRoom(), 5);
+    ASSERT_TRUE(Object("itemParent/C")->activeSelf());
+    HeroTo(3, 1);
+    EXPECT_EQ(Room()->data.itemData, (std::vector<bool>{false, true, false}));
+    Object("speStopItemParent/I2")->GetComponent<BaseSpeItem>()->FinishSpeItem(false);
+    EXPECT_EQ(Room()->data.speStopItemData, (std::vector<bool>{true, false}));
+    Room()->Save();
+    EnterFloor(5);
+    struct Expect {
+        const char* object;
+        bool shown;
+    };
+    for (Expect e : {Expect{"itemParent/A", false}, {"itemParent/B", true}, {"itemParent/C", false},
+                     {"speStopItemParent/I1", true}, {"speStopItemParent/I2", false}})
+        EXPECT_EQ(Object(e.object)->activeSelf(), e.shown) << e.object;
 }
 
 // Floor 61: two treasures and the award staircase back.
