@@ -90,6 +90,7 @@ ForecastHero BaseEnemy::HeroSide() const {
         h.armor = p->armor;
     }
     h.hasYZXZ = gm->data.hasYZXZ;
+    h.hasMagicShield = gm->data.magicShield > 0;
     return h;
 }
 

@@ -260,6 +260,36 @@ TEST_F(EnemyTest, TheMedalStrikesFirstAndTheSkipSettingEndsAtOnce) {
     EXPECT_FALSE(gm()->isBattle);
 }
 
+TEST_F(EnemyTest, TheMagicShieldMakesArmourPiercingBlowsMeetTheHerosArmour) {
+    // The slime strikes 18 against armour 10; it strikes 4 times before the hero's 4th blow.
+    struct Case {
+        const char* what;
+        bool isNoArmor;
+        int shield;
+        const char* forecast;
+        int32_t hpAfter;
+    } cases[] = {
+        {"piercing blows without the shield", true, 0, "72", 28},
+        {"piercing blows against the shield", true, 1, "32", 68},
+        {"ordinary blows, no shield", false, 0, "32", 68},
+        {"ordinary blows, the shield changes nothing", false, 1, "32", 68},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Enter(json::array({json{{"name", "isNoArmor"}, {"value", c.isNoArmor}}}));
+        gm()->data.isFirstKillEnemy = false;
+        BaseEnemy* e = Enemy();
+        InFrame([&] { gm()->ChangeItemMagicShieldNum(c.shield); });
+        EXPECT_EQ(e->Data().attackPlayerNum, c.forecast) << "the overlay follows the shield at once";
+        InFrame([&] { BattleSeam::StartBattle(e->gameObject()); });
+        StepSeconds(5.0f);
+        EXPECT_TRUE(e->Data().isDie);
+        EXPECT_EQ(hero()->hp, c.hpAfter) << "the battle takes what the forecast said";
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(EnemyTest, RefusedFightsChangeNothing) {
     struct Case {
         const char* what;
