@@ -57,6 +57,7 @@ void BattleManager::StartBattle(BaseEnemy* enemy) {
         TipManager::Instance()->CreateInfo("危险敌人，<color=red>无法攻击</color>");
         return;
     }
+    gm->KeepUndo(UndoKind::Battle);
     gm->isBattle = true;
     running_ = true;
     StartRoutine(Battle(WeakRef<BaseEnemy>(enemy)));

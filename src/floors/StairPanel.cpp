@@ -114,6 +114,7 @@ void StairPanel::EnterButton() {
         PlayClick();
         return;
     }
+    GameManager::Instance()->KeepUndo(UndoKind::FloorChange, targetNum);
     PanelManager::Open<ChooseLvBlack>({static_cast<int>(targetNum), true});
     isCloseButton = true;
     PlayClick();
