@@ -143,6 +143,7 @@ void BaseEnemy::UpdateData() {
     f.attackPlayerNum = d.attackPlayerNum;
     f.damageNum = d.damageNum;
     SetText("DamageNum/Num", CriticalText(f));
+    if (GameObject* critical = info.get()->Find("DamageNum")) critical->SetActive(GameManager::Instance()->gameData.isShowCritical);
     if (Text* t = TextAt("AttackHp/Num")) {
         t->text = d.attackPlayerNum;
         int danger = Danger();
