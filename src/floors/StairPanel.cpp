@@ -29,6 +29,7 @@ int StairPanel::IconOf(const std::string& service) {
 
 void StairPanel::OnInit() {
     path = "UI/Panel/StairPanel";
+    closeButtonPath = "Close";
     GameManager::Instance()->NoClick();
     if (SceneDataSetting* d = SceneManager::CurrentData()) d->Save();
 }
