@@ -59,7 +59,9 @@ TEST_F(PlayerTapTest, AOneStepTapOnAnInteractionCellLeavesAPathOnlyWhenACheckIsA
         for (const WeakRef<CheckEnemy>& w : CheckManager::Instance()->allCheck)
             if (CheckEnemy* k = w.get(); k && k->gameObject()->activeSelf()) anyArmed = true;
         EXPECT_EQ(gm()->isBattle, c.armed) << "the armed check fires at once";
-        if (!c.armed) EXPECT_FALSE(anyArmed);
+        if (!c.armed) {
+            EXPECT_FALSE(anyArmed);
+        }
         TearDown();
         SetUp();
     }
