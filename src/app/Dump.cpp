@@ -121,7 +121,8 @@ ordered_json Objects(SceneDataSetting& s) {
                            {"name", o->name},
                            {"template", o->templatePath},
                            {"cells", std::move(cells)},
-                           {"active", o->activeSelf()}});
+                           {"active", o->activeSelf()},
+                           {"at", CellOf(o)}});
         }
     }
     return out;
@@ -283,6 +284,21 @@ ordered_json DumpState(World& world) {
     }
     d["hero"] = hero;
     d["path"] = PathCells(gm->player.get());
+    size_t runTips = 0;
+    ordered_json companion = nullptr;
+    if (Player* p = gm->player.get()) {
+        for (const WeakRef<GameObject>& t : p->runTipList)
+            if (GameObject* o = t.get(); o && o->activeInHierarchy()) ++runTips;
+        if (GameObject* dragon = p->drogenFollow.get()) {
+            Vec3 pos = dragon->Position();
+            companion = {{"active", dragon->activeInHierarchy()},
+                         {"x", std::round(double(pos.x) * 1000.0) / 1000.0},
+                         {"y", std::round(double(pos.y) * 1000.0) / 1000.0},
+                         {"cell", {RoundHalfEven(pos.x), RoundHalfEven(pos.y)}}};
+        }
+    }
+    d["runTips"] = runTips;
+    d["companion"] = companion;
     d["checks"] = ArmedChecks();
     ordered_json floor = nullptr;
     if (SceneDataSetting* s = gm->currLv ? SceneManager::CurrentData() : nullptr) floor = s->roomId;

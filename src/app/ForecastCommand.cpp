@@ -78,8 +78,9 @@ int ForecastCommand::Run(const std::string& text, std::ostream& out, std::string
 
     ForecastHero h;
     Reader hr{(*req)["hero"], "hero", why};
-    if (!hr.Known({"hp", "attack", "armor", "hasYZXZ"}) || !hr.Int("hp", h.hp) || !hr.Int("attack", h.attack) ||
-        !hr.Int("armor", h.armor) || !hr.Bool("hasYZXZ", h.hasYZXZ))
+    if (!hr.Known({"hp", "attack", "armor", "hasYZXZ", "hasMagicShield"}) || !hr.Int("hp", h.hp) ||
+        !hr.Int("attack", h.attack) || !hr.Int("armor", h.armor) || !hr.Bool("hasYZXZ", h.hasYZXZ) ||
+        !hr.Bool("hasMagicShield", h.hasMagicShield))
         return fail(why);
     ForecastEnemy e;
     Reader er{(*req)["enemy"], "enemy", why};

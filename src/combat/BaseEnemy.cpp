@@ -92,6 +92,7 @@ ForecastHero BaseEnemy::HeroSide() const {
         h.armor = p->armor;
     }
     h.hasYZXZ = gm->data.hasYZXZ;
+    h.hasMagicShield = gm->data.magicShield > 0;
     return h;
 }
 
@@ -144,6 +145,7 @@ void BaseEnemy::UpdateData() {
     f.attackPlayerNum = d.attackPlayerNum;
     f.damageNum = d.damageNum;
     SetText("DamageNum/Num", CriticalText(f));
+    if (GameObject* critical = info.get()->Find("DamageNum")) critical->SetActive(GameManager::Instance()->gameData.isShowCritical);
     if (Text* t = TextAt("AttackHp/Num")) {
         t->text = d.attackPlayerNum;
         int danger = Danger();

@@ -57,6 +57,7 @@ void BattleManager::StartBattle(BaseEnemy* enemy) {
         TipManager::Instance()->CreateInfo("危险敌人，<color=red>无法攻击</color>");
         return;
     }
+    gm->KeepUndo(UndoKind::Battle);
     gm->isBattle = true;
     running_ = true;
     StartRoutine(Battle(WeakRef<BaseEnemy>(enemy)));
@@ -96,7 +97,7 @@ Routine BattleManager::Battle(WeakRef<BaseEnemy> ref) {
     }
     for (;;) {
         if (flag == 1) {
-            int32_t blow = enemy->isNoArmor ? enemy->Data().attack : CalculateDamage(enemy->Data().attack, player->armor);
+            int32_t blow = PiercesArmor(enemy->isNoArmor, gm->data.magicShield > 0) ? enemy->Data().attack : CalculateDamage(enemy->Data().attack, player->armor);
             player->ChangeHp(static_cast<int32_t>(0u - static_cast<uint32_t>(blow)));
             CreateEff(heroSpot(), 1);
             if (enemy->isBomb) enemy->ChangeHp(-enemy->Data().currHp);

@@ -34,10 +34,12 @@ int32_t HeroBlow(const ForecastHero& hero, const ForecastEnemy& enemy) {
 }
 
 int32_t EnemyBlow(const ForecastHero& hero, const ForecastEnemy& enemy) {
-    if (enemy.isNoArmor) return enemy.attack;
+    if (PiercesArmor(enemy.isNoArmor, hero.hasMagicShield)) return enemy.attack;
     int32_t d = Sub(enemy.attack, hero.armor);
     return d > 0 ? d : 0;
 }
+
+bool PiercesArmor(bool isNoArmor, bool hasMagicShield) { return isNoArmor && !hasMagicShield; }
 
 int32_t CalculateDamageNum(int32_t enemyHp, int32_t enemyNum, int32_t currP, int32_t oriP, int32_t enemyArmor) {
     int32_t q = CeilDiv(enemyHp, Sub(enemyNum, 1));

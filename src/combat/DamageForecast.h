@@ -7,6 +7,7 @@
 struct ForecastHero {
     int32_t hp = 0, attack = 0, armor = 0;
     bool hasYZXZ = false;  // the medal: the hero strikes first unless the enemy always does
+    bool hasMagicShield = false;  // the shield: armour-piercing blows meet his armour after all
 };
 
 struct ForecastEnemy {
@@ -50,6 +51,8 @@ bool ForecastTotal(const Forecast& f, int32_t& total);
 // damage of one blow of each side.
 bool ForecastAllowsBattle(const Forecast& f, int32_t heroHp, int32_t heroBlow, int32_t enemyBlow, bool isBomb = false);
 // One blow of each side as the forecast counts it: max(attack - armour, 0), the enemy's whole
-// attack when it ignores armour.
+// attack when it ignores armour and the hero has no magic shield.
 int32_t HeroBlow(const ForecastHero& hero, const ForecastEnemy& enemy);
 int32_t EnemyBlow(const ForecastHero& hero, const ForecastEnemy& enemy);
+// Whether the enemy's blows pass the hero's armour: it ignores armour and he owns no magic shield.
+bool PiercesArmor(bool isNoArmor, bool hasMagicShield);

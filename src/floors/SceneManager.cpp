@@ -30,13 +30,16 @@ void SceneManager::Init() {
     MainData& d = gm->data;
     int roomId = data ? data->roomId : 1;
 
-    // 1. The hero stands at the arrival staircase's spot.
+    // 1. The hero stands at the arrival staircase's spot, or where a take-back puts him.
     GameObject* door = (gm->isUp ? downDoor : upDoor).get();
     if (Player* p = gm->player.get()) {
-        if (door)
+        if (gm->arrivalSpot)
+            p->gameObject()->SetPosition(*gm->arrivalSpot);
+        else if (door)
             if (GameObject* spot = door->Find("downPos")) p->gameObject()->SetPosition(spot->Position());
         p->gameObject()->SetActive(true);
     }
+    gm->arrivalSpot.reset();
     // 2-4. Reached, announced, and the floor to come back to.
     if (roomId >= 1 && static_cast<size_t>(roomId) <= d.unlockLv.size()) d.unlockLv[roomId - 1] = true;
     auto lv = std::make_unique<GameLvInfoMsg>();
@@ -57,6 +60,10 @@ void SceneManager::Init() {
     // 8. The floor's objects on the grid, now that the tile grid is built and the state restored.
     // (A floor without a grid service has no grid to mark.)
     if (ObstacleManager::Exists()) ObstacleManager::Instance()->SetParent();
+    // The companion of a game just loaded or taken back appears beside the hero rather than
+    // flying in from where it was left; in the treasure room it never hovers over a treasure.
+    if (gm->placeCompanion || roomId == 61) PlaceCompanion();
+    gm->placeCompanion = false;
     // 9. Paths pass around a staircase cell unless it is the goal.
     for (const ObjectRef* door : {&upDoor, &downDoor})
         if (GameObject* d = door->get())
@@ -90,6 +97,37 @@ void SceneManager::Init() {
             d.*h.flag = false;
             GameManager::OpenSay("龙宝", h.lines);
         }
+}
+
+void SceneManager::PlaceCompanion() {
+    GameManager* gm = GameManager::Instance();
+    Player* p = gm->player.get();
+    GameObject* dragon = p ? p->drogenFollow.get() : nullptr;
+    if (!dragon || !dragon->activeSelf()) return;
+    const Vec3 at = p->gameObject()->Position();
+    const int hx = RoundHalfEven(at.x), hy = RoundHalfEven(at.y);
+    auto occupied = [&](int x, int y) {
+        SceneDataSetting* d = data.get();
+        if (!d) return false;
+        for (const ObjectRef* group : {&d->itemParent, &d->speItemParent, &d->stairParent})
+            if (GameObject* g = group->get())
+                for (size_t i = 0; i < g->ChildCount(); ++i) {
+                    GameObject* o = g->Child(i);
+                    Vec3 q = o->Position();
+                    if (o->activeSelf() && RoundHalfEven(q.x) == x && RoundHalfEven(q.y) == y) return true;
+                }
+        return false;
+    };
+    static const int kAround[][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    Vec3 spot = at;
+    for (const auto& d : kAround) {
+        const int x = hx + d[0], y = hy + d[1];
+        AStarNode* n = AStar::Instance()->GetNode(x, y);
+        if (!n || n->type != AStarType::Run || occupied(x, y)) continue;
+        spot = {static_cast<float>(x), static_cast<float>(y), dragon->Position().z};
+        break;
+    }
+    dragon->SetPosition(spot);
 }
 
 void SceneManager::SetAStar(GameObject* trans, AStarType type, int32_t weight) {

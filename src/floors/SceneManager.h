@@ -22,6 +22,9 @@ public:
     // Re-marks the cells of an object that goes away (its "Pos" markers, in order); the first
     // marker outside the grid stops the marking.
     void SetAStar(GameObject* trans, AStarType type, int32_t weight);
+    // Puts the companion (when it travels with the hero) on the first free cell around him: one
+    // he could walk on with no pickup or staircase on it; on his own spot when none is free.
+    void PlaceCompanion();
     // The current floor's state, or null while no floor exists (never creates a service).
     static SceneDataSetting* CurrentData() { return Exists() ? Instance()->data.get() : nullptr; }
 };

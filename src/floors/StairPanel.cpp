@@ -29,6 +29,7 @@ int StairPanel::IconOf(const std::string& service) {
 
 void StairPanel::OnInit() {
     path = "UI/Panel/StairPanel";
+    closeButtonPath = "Close";
     GameManager::Instance()->NoClick();
     if (SceneDataSetting* d = SceneManager::CurrentData()) d->Save();
 }
@@ -114,6 +115,7 @@ void StairPanel::EnterButton() {
         PlayClick();
         return;
     }
+    GameManager::Instance()->KeepUndo(UndoKind::FloorChange, targetNum);
     PanelManager::Open<ChooseLvBlack>({static_cast<int>(targetNum), true});
     isCloseButton = true;
     PlayClick();

@@ -39,6 +39,9 @@ void UpDownDoor::Enter() {
         TipManager::Instance()->CreateInfo("<color=red> 前方楼层尚未开放 </color>");
         return;
     }
+    // Taken back, the hero stands beside this staircase rather than on it.
+    GameObject* beside = downPos.get();
+    gm->KeepUndo(UndoKind::FloorChange, target, beside ? std::optional<Vec3>(beside->Position()) : std::nullopt);
     if (isAward) gm->data.has61Item = false;
     gm->Save();
     if (SceneDataSetting* d = SceneManager::CurrentData()) d->Save();

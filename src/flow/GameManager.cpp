@@ -13,10 +13,12 @@
 #include "floors/AStar.h"
 #include "floors/SceneDataSetting.h"
 #include "floors/SceneManager.h"
+#include "hero/CheckManager.h"
 #include "items/DropCoin.h"
 #include "npcs/SayPanel.h"
 #include "platform/Instantiate.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/Registry.h"
 #include "platform/Widgets.h"
 #include "save/GameSavePanel.h"
@@ -92,7 +94,10 @@ void GameManager::Start() {
 }
 
 void GameManager::Update(float) {
-    if (world().input().KeyPressed("Escape")) PanelManager::CloseTopmostByButton();
+    const Input& in = world().input();
+    if (in.KeyPressed("Escape")) PanelManager::CloseTopmostByButton();
+    // Take-back keys only mean something in a game on a floor.
+    if ((in.KeyPressed("Z") || in.KeyPressed("Backspace")) && currLv && PanelManager::Get<GamePanel>()) Undo();
     EventManager::Update();
 }
 
@@ -111,6 +116,7 @@ void GameManager::Load() {
     else gameData = GameData::Fresh();
     if (Player* p = player.get())
         if (GameObject* dragon = p->drogenFollow.get()) dragon->SetActive(data.drogenEnterTeam);
+    placeCompanion = true;
 }
 
 void GameManager::Save() {
@@ -193,6 +199,7 @@ void GameManager::StartEnterGame() { StartRoutine(EnterGameRoutine()); }
 
 Routine GameManager::EnterGameRoutine() {
     Load();
+    undo.Clear();
     PanelManager::Open<ChooseLvBlack>({static_cast<int>(data.quitLv), true});
     co_await Seconds{0.5f};
     PanelManager::Close<GamePanel>();
@@ -204,6 +211,100 @@ Routine GameManager::EnterGameRoutine() {
     lv->id = data.quitLv;
     EventManager::AddMsg(std::move(lv));
     CanClick();
+}
+
+void GameManager::KeepUndo(UndoKind kind, int32_t enteredRoom, std::optional<Vec3> spot) {
+    SceneDataSetting* floor = currLv ? SceneManager::CurrentData() : nullptr;
+    Player* p = player.get();
+    if (!floor || !p) return;
+    UndoState s;
+    s.kind = kind;
+    s.data = data;
+    s.data.hp = p->hp;
+    s.data.attack = p->attack;
+    s.data.armor = p->armor;
+    s.roomId = floor->roomId;
+    Vec3 at = p->gameObject()->Position();
+    s.heroPos = spot ? *spot : Vec3{static_cast<float>(RoundHalfEven(at.x)), static_cast<float>(RoundHalfEven(at.y)), at.z};
+    s.isUp = isUp;
+    s.rooms.push_back({floor->roomId, floor->data});
+    if (enteredRoom > 0 && enteredRoom != floor->roomId) {
+        // The floor to be entered as its file holds it now (a fresh record when never entered).
+        RoomData entered;
+        if (auto d = SaveManager::Instance()->Load<RoomData>("Room" + std::to_string(enteredRoom))) entered = std::move(*d);
+        s.rooms.push_back({enteredRoom, std::move(entered)});
+    }
+    undo.Push(std::move(s));
+}
+
+bool GameManager::CanUndo() const { return !undo.Empty() && !isBattle && !buildingLv_ && currLv && canSceneClick; }
+
+void GameManager::Undo() {
+    if (!CanUndo()) {
+        TipManager::Instance()->CreateInfo(undo.Empty() ? "没有可以<color=yellow> 回退 </color>的操作" : "现在<color=red> 无法回退 </color>");
+        return;
+    }
+    UndoState s = std::move(*undo.Pop());
+    Player* p = player.get();
+    if (p) {
+        p->StopMove(false);
+        p->currEndPos = {-1, -1, 0};
+        // Out of the world until the floor is rebuilt: nothing may touch him on the way.
+        p->gameObject()->SetActive(false);
+    }
+    if (CheckManager::Exists()) CheckManager::Instance()->HideAllCheck();
+    DropCoin::DiscardInFlight();
+    // The floor goes unsaved: its record is about to be replaced.
+    if (GameObject* lv = currLv.get()) world().Destroy(lv);
+    currLv = nullptr;
+    // Time played is not taken back.
+    const float timer = data.timer;
+    const int64_t playTimer = data.playTimer;
+    data = std::move(s.data);
+    data.timer = timer;
+    data.playTimer = playTimer;
+    if (p) {
+        p->hp = data.hp;
+        p->attack = data.attack;
+        p->armor = data.armor;
+        if (GameObject* dragon = p->drogenFollow.get()) dragon->SetActive(data.drogenEnterTeam);
+    }
+    SaveManager* sm = SaveManager::Instance();
+    for (UndoRoom& r : s.rooms) sm->Save(r.data, "Room" + std::to_string(r.roomId));
+    Save();
+    isUp = s.isUp;
+    arrivalSpot = s.heroPos;
+    placeCompanion = true;
+    buildingLv_ = true;
+    StartRoutine(RebuildLvRoutine(s.roomId));
+    UpdateBaseUI();
+    for (UIItemType t : {UIItemType::Bomb, UIItemType::Transfer, UIItemType::Stair, UIItemType::MaxSpeed, UIItemType::Fly,
+                         UIItemType::DoubleCoin, UIItemType::Monster, UIItemType::YZXZ, UIItemType::MagicSword,
+                         UIItemType::MagicShield, UIItemType::Bollte})
+        Post(Ledger().ChangeTool(t, 0));
+    TipManager::Instance()->CreateInfo(UndoRing::Notice(s.kind));
+}
+
+Routine GameManager::RebuildLvRoutine(int id) {
+    // The same road as a floor change, without the transition: the floor reads the restored
+    // records as it would after a load.
+    NoClick();
+    struct Done {
+        GameManager& gm;
+        ~Done() {
+            gm.buildingLv_ = false;
+            gm.CanClick();
+        }
+    } done{*this};
+    co_await NextFrame{};
+    std::shared_ptr<Template> t = ResManager::LoadObj<Template>("Lv/Lv" + std::to_string(id));
+    if (!t) {
+        Log::Write("楼层不存在：Lv/Lv" + std::to_string(id));
+        co_return;
+    }
+    currLv = Instantiate(world(), t.get(), lvParent.get());
+    // The floor is set up two frames on (its set-up waits one frame after its first).
+    for (int i = 0; i < 2; ++i) co_await NextFrame{};
 }
 
 void GameManager::NoClick() {

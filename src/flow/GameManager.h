@@ -2,11 +2,13 @@
 // enters a saved game, creates and leaves floors, pumps the message bus, gates map taps, spawns
 // pooled effects, and changes the hero's keys, coins, attributes and tools.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/SingletonManager.h"
 #include "flow/HeroLedger.h"
+#include "flow/UndoRing.h"
 #include "hero/Player.h"
 #include "items/UIItemType.h"
 #include "npcs/SayData.h"
@@ -36,6 +38,12 @@ public:
     int32_t sceneClickNum = 0;
     bool isBattle = false;
     bool isUp = true;
+    // The states a player may take back, newest last (cleared whenever a game is entered).
+    UndoRing undo;
+    // Where the next floor set-up puts the hero instead of the arrival staircase (a take-back).
+    std::optional<Vec3> arrivalSpot;
+    // The next floor set-up puts the companion beside the hero (a game just loaded or restored).
+    bool placeCompanion = false;
 
     // Scene configuration that code never writes (the command line may, before start-up).
     struct Settings {
@@ -98,6 +106,18 @@ public:
     // "h 时 m 分 s 秒", the play-time display of the save list and the settings.
     static std::string TimerText(int64_t timer);
 
+    // Keeps the game's state before a decision: the record, the hero, the floor being played and,
+    // for a floor change, the floor to be entered. `spot` is where the hero stands again (default:
+    // the centre of his cell). Nothing outside a floor being played.
+    void KeepUndo(UndoKind kind, int32_t enteredRoom = 0, std::optional<Vec3> spot = std::nullopt);
+    // A state is kept and nothing holds the game: no battle, no floor being built, no panel
+    // holding the scene.
+    bool CanUndo() const;
+    // Takes the newest kept state back: the records are restored and saved, the floor rebuilt
+    // from them, the hero put where he stood; a notice says what was taken back. Refused with
+    // a notice when CanUndo is false.
+    void Undo();
+
     // Opens the dialogue panel with a speaker and lines.
     static void OpenSay(const std::string& speaker, std::vector<std::string> lines);
     // The demon king's words after his last battle; when they end (at once, without words) the
@@ -112,6 +132,7 @@ private:
     Routine CreateLvRoutine(int id);
     Routine LoadMapRoutine(int id);
     Routine EnterGameRoutine();
+    Routine RebuildLvRoutine(int id);
     // The ledger over this game's record and the hero's live stats.
     HeroLedger Ledger();
     // Shows, opens and queues what a ledger operation returned, in its order.

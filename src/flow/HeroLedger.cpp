@@ -109,6 +109,8 @@ HeroLedger::Effects HeroLedger::ChangeTool(UIItemType type, int amount) {
     }
     out.push_back(ToolCount{type, count});
     if (row->ownedFlag && count > 0) data_.*row->ownedFlag = true;
+    // The shield changes what armour-piercing monsters take off, so their overlays must follow.
+    if (type == UIItemType::MagicShield && amount != 0) out.emplace_back(std::in_place_type<Forecasts>);
     return out;
 }
 

@@ -33,7 +33,9 @@ std::string KeyDoor::LackKeyNotice(const std::string& color) {
 
 void KeyDoor::Math() {
     GameManager* gm = GameManager::Instance();
+    gm->KeepUndo(UndoKind::Door);
     if (!Opens(isNormal, isFalseDoor, [&] { return gm->ReKey(color); })) {
+        gm->undo.DropNewest();
         TipManager::Instance()->CreateInfo(LackKeyNotice(color));
         return;
     }

@@ -13,6 +13,7 @@
 #include "flow/GameManager.h"
 #include "hero/CheckEnemy.h"
 #include "hero/CheckManager.h"
+#include "hero/KeyDoor.h"
 #include "hero/WalkMath.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
@@ -101,7 +102,24 @@ void Player::TapCell(int x, int y) {
     }
     CreateRunTip();
     StartRoutine(NullDealWith());
-    if (!path) TipManager::Instance()->CreateInfo("此处<color=red> 无法通行 </color>");
+    if (!path) TipManager::Instance()->CreateInfo(UnreachableDoorAt(x, y) ? "有钥匙，但<color=red> 走不到 </color>这扇门"
+                                                                           : "此处<color=red> 无法通行 </color>");
+}
+
+bool Player::UnreachableDoorAt(int x, int y) const {
+    SceneDataSetting* floor = SceneManager::CurrentData();
+    GameObject* doors = floor ? floor->keyDoorParent.get() : nullptr;
+    if (!doors) return false;
+    const MainData& d = GameManager::Instance()->data;
+    for (size_t i = 0; i < doors->ChildCount(); ++i) {
+        GameObject* o = doors->Child(i);
+        auto* door = o->GetComponent<KeyDoor>();
+        Vec3 p = o->Position();
+        if (!door || !o->activeSelf() || !door->isNormal || RoundHalfEven(p.x) != x || RoundHalfEven(p.y) != y) continue;
+        const int32_t held = door->color == "红" ? d.redKey : door->color == "蓝" ? d.blueKey : door->color == "黄" ? d.yellowKey : 0;
+        return held > 0;
+    }
+    return false;
 }
 
 Routine Player::NullDealWith() {
@@ -110,11 +128,10 @@ Routine Player::NullDealWith() {
         const AStarNode& last = path->back();
         if (last.type == AStarType::Enemy) {
             Vec3 cell{static_cast<float>(last.gridPos.x), static_cast<float>(last.gridPos.y), 0};
-            if (CheckEnemy* check = CheckManager::Instance()->Nearest(cell, WalkMath::kArmDistance)) {
-                check->Arm();
-                // The target is next to the hero: he stays, and the armed check is already touching.
-                if (path->size() == 1) StopMove(false);
-            }
+            if (CheckEnemy* check = CheckManager::Instance()->Nearest(cell, WalkMath::kArmDistance)) check->Arm();
+            // The target is next to the hero: he stays, and an armed check is already touching.
+            // With nothing armed the marker must not linger as if something were to happen.
+            if (path->size() == 1) StopMove(false);
         }
         AudManager::Instance()->PlayAud(NormalAudManager::Instance()->uiClickClip.asset, 1);
     }

@@ -57,6 +57,9 @@ public:
     int CellX() const;
     int CellY() const;
     bool HasPath() const { return path && !path->empty(); }
+    // A standing key door on the cell whose key the hero holds (a tap on it that finds no path
+    // is told so).
+    bool UnreachableDoorAt(int x, int y) const;
 
 private:
     Routine NullDealWith();

@@ -72,6 +72,10 @@ bool DropCoin::AnyInFlight() {
     return any;
 }
 
+void DropCoin::DiscardInFlight() {
+    ForEachShown([](DropCoin& c) { c.gameObject()->SetActive(false); });
+}
+
 int32_t DropCoin::CreditInFlight() {
     if (!GameManager::Exists()) return 0;
     int64_t total = 0;

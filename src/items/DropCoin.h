@@ -30,6 +30,9 @@ public:
     // the coins credited. Run when the floor is left: a coin only pays on reaching the hero, and
     // one still on its way would otherwise pay into whatever game is played next, or never.
     static int32_t CreditInFlight();
+    // Hides every coin still shown without paying it: the kill that dropped it is being taken
+    // back.
+    static void DiscardInFlight();
     // True while any dropped coin is shown.
     static bool AnyInFlight();
 

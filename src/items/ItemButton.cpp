@@ -37,6 +37,7 @@ void ItemButton::Start() {
     subscribed_ = true;
     if (GameObject* bg = gameObject()->Find("Bg"))
         if (auto* b = bg->GetComponent<Button>()) b->AddListener([this] { MsgTo(); });
+    ShowOwned();
     if (isFirst) MsgTo();
 }
 
@@ -83,10 +84,29 @@ void ItemButton::MsgTo() {
         isFirst = false;
         return;
     }
-    OpenPanel();
+    SceneDataSetting* floor = SceneManager::CurrentData();
+    const bool treasureRoom = floor && floor->roomId == 61;
+    AudManager::Instance()->PlayAud(NormalAudManager::Instance()->uiClickClip.asset, 1);
+    // A tool that acts, tapped while none is owned, says so instead of doing nothing.
+    if (Count() < 1 && Acts() && !treasureRoom) {
+        DeleteAllGuide();
+        TipManager::Instance()->CreateInfo("还没有<color=yellow> " + myName + " </color>");
+        return;
+    }
+    // The treasure room refuses every tool (CreateObjPre says so): the floor watch stays shut.
+    if (!(treasureRoom && type == UIItemType::Stair)) OpenPanel();
     DeleteAllGuide();
     CreateObjPre();
-    AudManager::Instance()->PlayAud(NormalAudManager::Instance()->uiClickClip.asset, 1);
+}
+
+bool ItemButton::Acts() const { return type == UIItemType::Monster || type == UIItemType::Stair || static_cast<bool>(objPre); }
+
+void ItemButton::ShowOwned() {
+    const bool owned = Count() >= 1;
+    if (GameObject* icon = gameObject()->Find("Icon"))
+        if (auto* img = icon->GetComponent<Image>()) img->color = owned ? Color{1, 1, 1, 1} : Color{0.42f, 0.42f, 0.42f, 0.55f};
+    if (GameObject* bg = gameObject()->Find("Bg"))
+        if (auto* img = bg->GetComponent<Image>()) img->color.a = owned ? 1.0f : 0.6f;
 }
 
 void ItemButton::OpenPanel() {
@@ -125,7 +145,10 @@ void ItemButton::CreateObjPre() {
 
 void ItemButton::UpdateNum(UIItemNumMsg& msg) {
     if (msg.type == type)
-        if (Text* t = NumText()) t->text = std::to_string(msg.num);
+        if (Text* t = NumText()) {
+            t->text = std::to_string(msg.num);
+            ShowOwned();
+        }
     // Any count change means a tool was used or gained: the shown set runs on by itself.
     obj = nullptr;
 }

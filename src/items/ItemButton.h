@@ -36,6 +36,10 @@ public:
     void CreateObjPre();
     void UpdateNum(UIItemNumMsg& msg);
 
+    // Whether a press does something with the tool (opens its panel or its placement markers).
+    bool Acts() const;
+    // Greys the icon out while none is owned.
+    void ShowOwned();
     // The integer the count shows (0 when it shows none).
     int32_t Count() const;
     Text* NumText() const;

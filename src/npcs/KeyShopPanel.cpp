@@ -30,6 +30,7 @@ void KeyShopPanel::Trade(int slot) {
     GameManager* gm = GameManager::Instance();
     int32_t price = ShopPrices::KeyPrice(slot, gm->data.buyKeyNum);
     if (gm->data.coin >= price) {
+        gm->KeepUndo(UndoKind::Purchase);
         gm->ChangeCoin(-price);
         gm->AddKey(ShopPrices::SlotColor(slot), 1);
         ++gm->data.buyKeyNum;

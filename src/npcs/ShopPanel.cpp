@@ -133,6 +133,7 @@ void ShopPanel::Buy(Choice c) {
         TipManager::Instance()->CreateInfo("金币<color=red> 不足 </color>");
         return;
     }
+    gm->KeepUndo(UndoKind::Purchase);
     gm->ChangeCoin(-o.price);
     const char* trigger = "Hp";
     GameObject* row = nullptr;

@@ -22,6 +22,7 @@ void SoleKeyShopPanel::Trade(int slot) {
     PlayClick();
     GameManager* gm = GameManager::Instance();
     if (Held(gm->data, slot) > 0) {
+        gm->KeepUndo(UndoKind::Purchase);
         gm->ChangeCoin(ShopPrices::KeyBuyBack(slot));
         gm->ReKey(ShopPrices::SlotColor(slot));
     }

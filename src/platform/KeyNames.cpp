@@ -13,6 +13,7 @@ std::string KeyNames::Of(int32_t code) {
         case SDLK_RETURN: return "Return";
         case SDLK_KP_ENTER: return "Keypad Enter";
         case SDLK_ESCAPE: return "Escape";
+        case SDLK_BACKSPACE: return "Backspace";
         default: break;
     }
     if (code >= 'a' && code <= 'z') return std::string(1, static_cast<char>(code - 'a' + 'A'));

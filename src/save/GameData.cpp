@@ -6,6 +6,7 @@ void GameData::NewData() {
     oriBgmVolum = 0.2f;
     openAud = true;
     isJumpDamageNum = false;
+    isShowCritical = true;
 }
 
 void GameData::VisitFields(FieldVisitor& v) {
@@ -13,6 +14,7 @@ void GameData::VisitFields(FieldVisitor& v) {
     v.Field("oriBgmVolum", oriBgmVolum);
     v.Field("openAud", openAud);
     v.Field("isJumpDamageNum", isJumpDamageNum);
+    v.Field("isShowCritical", isShowCritical);
 }
 
 GameData GameData::Fresh() {

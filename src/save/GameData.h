@@ -11,6 +11,9 @@ public:
     float oriBgmVolum = 0.2f;
     bool openAud = true;
     bool isJumpDamageNum = false;
+    // The critical value shown small beside each monster's total on the map; a file written
+    // before the switch existed reads as shown.
+    bool isShowCritical = true;
 
     void NewData() override;
     void VisitFields(FieldVisitor& v);

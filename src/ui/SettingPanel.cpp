@@ -34,6 +34,11 @@ void SettingPanel::SeekUI() {
         jumpBattle->Child(1)->SetActive(false);
         jumpBattle->Child(GameManager::Instance()->gameData.isJumpDamageNum ? 1 : 0)->SetActive(true);
     }
+    if (GameObject* critical = Seek("ShowCritical"); critical && critical->ChildCount() >= 2) {
+        const bool shown = GameManager::Instance()->gameData.isShowCritical;
+        critical->Child(0)->SetActive(!shown);
+        critical->Child(1)->SetActive(shown);
+    }
     if (isMainOpen) {
         if (reMainButton) reMainButton->gameObject()->SetActive(false);
         if (timerText) timerText->gameObject()->SetActive(false);

@@ -14,6 +14,10 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
 ForecastHero Hero(int32_t hp, int32_t attack, int32_t armor, bool medal = false) { return {hp, attack, armor, medal}; }
+ForecastHero Shielded(ForecastHero h) {
+    h.hasMagicShield = true;
+    return h;
+}
 ForecastEnemy Enemy(int32_t hp, int32_t attack, int32_t armor) { return {hp, hp, attack, armor}; }
 
 struct Case {
@@ -40,6 +44,16 @@ TEST(DamageForecastTest, FightsWorkedByHand) {
         {"the medal: one enemy blow fewer", Hero(1000, 20, 5, true), e, {"30", 0, 31, 3, 10, 45}},
         {"the medal does not beat an always-first enemy", Hero(1000, 20, 5, true), forAttack, {"40", 0, 23, 4, 10, 60}},
         {"armour-piercing blows", Hero(1000, 20, 5), noArmor, {"60", 0, 23, 4, 15, 60}},
+        {"the magic shield makes armour-piercing blows meet armour", Shielded(Hero(1000, 20, 5)), noArmor, {"40", 0, 23, 4, 10, 60}},
+        {"the magic shield changes nothing against ordinary blows", Shielded(Hero(1000, 20, 5)), e, {"40", 0, 23, 4, 10, 60}},
+        {"the magic shield against a piercing enemy it fully stops",
+         Shielded(Hero(1000, 20, 15)),
+         noArmor,
+         {"0", 0, 23, 4, 0, 60}},
+        {"the magic shield shrinks a piercing self-destructor's blow",
+         Shielded(Hero(1000, 20, 5)),
+         With(noArmor, [](ForecastEnemy& x) { x.isBomb = true; }),
+         {"109", 10, 23, 4, 10, 60}},
         {"self-destruct: one blow plus a tenth of the rest", Hero(1000, 20, 5), bomb, {"109", 10, 23, 4, 10, 60}},
         {"medal one-blow kill, hero survives: total 0, rounds = K", Hero(1000, 20, 5, true), Enemy(10, 15, 5), {"0", 0, -4, 100, 10, 1500}},
         {"medal one-blow kill of a bomb: only the explosion",

@@ -17,6 +17,8 @@
 #include "npcs/SayPanel.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
+#include "platform/Widgets.h"
+#include "ui/SettingPanel.h"
 
 namespace {
 
@@ -136,6 +138,41 @@ TEST_F(EnemyTest, DeathFreesTheCellHidesTheEnemySavesAndDropsCoins) {
     InFrame([&] { e->ChangeHp(-5); });
     EXPECT_EQ(e->Data().currHp, hp);
     EXPECT_EQ(Shown("DamageNum"), numbers);
+}
+
+TEST_F(EnemyTest, TheCriticalValueShowsBesideTheTotalUntilTheSettingsSwitchItOff) {
+    Enter();
+    GameObject* critical = Enemy()->info.get()->Find("DamageNum");
+    ASSERT_NE(critical, nullptr);
+    EXPECT_TRUE(gm()->gameData.isShowCritical);
+    EXPECT_TRUE(critical->activeSelf()) << "shown by default";
+    EXPECT_EQ(Overlay("DamageNum/Num"), "14");
+
+    InFrame([] { PanelManager::Open<SettingPanel>({false}); });
+    Step(2);
+    SettingPanel* panel = PanelManager::Get<SettingPanel>();
+    ASSERT_TRUE(panel && panel->item);
+    GameObject* on = panel->item->Find("ShowCritical/On");
+    GameObject* off = panel->item->Find("ShowCritical/Off");
+    ASSERT_TRUE(on && off);
+    EXPECT_TRUE(on->activeSelf());
+    EXPECT_FALSE(off->activeSelf());
+    struct Flip {
+        GameObject* press;
+        bool shown;
+        const char* notice;
+    } flips[] = {{on, false, "关闭了<color=red> 临界显示 </color>"}, {off, true, "打开了<color=#5AFF00> 临界显示 </color>"}};
+    for (const Flip& f : flips) {
+        SCOPED_TRACE(f.notice);
+        InFrame([&] { f.press->GetComponent<Button>()->Click(); });
+        EXPECT_EQ(gm()->gameData.isShowCritical, f.shown);
+        EXPECT_EQ(critical->activeSelf(), f.shown) << "the floor's overlays follow at once";
+        EXPECT_EQ(on->activeSelf(), f.shown);
+        EXPECT_EQ(off->activeSelf(), !f.shown);
+        EXPECT_EQ(LastNotice(), f.notice);
+    }
+    // The battle-skip switch beside it is untouched.
+    EXPECT_FALSE(gm()->gameData.isJumpDamageNum);
 }
 
 TEST_F(EnemyTest, ASavedRecordShowsItsPictureOrElseTheKindsOwn) {
@@ -258,6 +295,36 @@ TEST_F(EnemyTest, TheMedalStrikesFirstAndTheSkipSettingEndsAtOnce) {
     EXPECT_TRUE(gm()->isBattle);
     StepSeconds(0.17f);
     EXPECT_FALSE(gm()->isBattle);
+}
+
+TEST_F(EnemyTest, TheMagicShieldMakesArmourPiercingBlowsMeetTheHerosArmour) {
+    // The slime strikes 18 against armour 10; it strikes 4 times before the hero's 4th blow.
+    struct Case {
+        const char* what;
+        bool isNoArmor;
+        int shield;
+        const char* forecast;
+        int32_t hpAfter;
+    } cases[] = {
+        {"piercing blows without the shield", true, 0, "72", 28},
+        {"piercing blows against the shield", true, 1, "32", 68},
+        {"ordinary blows, no shield", false, 0, "32", 68},
+        {"ordinary blows, the shield changes nothing", false, 1, "32", 68},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Enter(json::array({json{{"name", "isNoArmor"}, {"value", c.isNoArmor}}}));
+        gm()->data.isFirstKillEnemy = false;
+        BaseEnemy* e = Enemy();
+        InFrame([&] { gm()->ChangeItemMagicShieldNum(c.shield); });
+        EXPECT_EQ(e->Data().attackPlayerNum, c.forecast) << "the overlay follows the shield at once";
+        InFrame([&] { BattleSeam::StartBattle(e->gameObject()); });
+        StepSeconds(5.0f);
+        EXPECT_TRUE(e->Data().isDie);
+        EXPECT_EQ(hero()->hp, c.hpAfter) << "the battle takes what the forecast said";
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(EnemyTest, RefusedFightsChangeNothing) {

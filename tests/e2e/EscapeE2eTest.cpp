@@ -46,5 +46,23 @@ TEST_F(EscapeE2eTest, InAGameClosesTheSettingsOverTheHudButNeverTheHud) {
     EXPECT_EQ(r.Dump(2)["sounds"], json::array());
 }
 
+TEST_F(EscapeE2eTest, ClosesTheToolPanelsLikeTheirCloseButtons) {
+    struct Case {
+        const char* tool;
+        const char* panel;
+    } cases[] = {{"Stair", "StairPanel"}, {"Monster", "EnemyInfoPanel"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        Put("Data1/MainData", R"({"isNew":false,"hp":100,"attack":10,"armor":10,"stairNum":1,"monsterNum":1})");
+        RunResult r = Script(Then(InGame(), {Click(std::string("GamePanel/LPanel/Tools/") + c.tool + "/Bg"), Wait(0.3), Dump(), Escape(),
+                                             Wait(0.5), Dump()}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        json open = r.Dump(0), closed = r.Dump(1);
+        ASSERT_EQ(open["panels"].back(), c.panel);
+        EXPECT_EQ(std::find(closed["panels"].begin(), closed["panels"].end(), c.panel), closed["panels"].end()) << closed["panels"];
+        EXPECT_EQ(closed["canSceneClick"], true) << "the map takes taps again";
+    }
+}
+
 }  // namespace
 }  // namespace e2e

@@ -86,6 +86,22 @@ TEST_F(NpcE2eTest, AShopKeeperTalksOnTheFirstVisitAndOpensItsShopDirectlyOnTheNe
     EXPECT_EQ(again["data"]["isFireShop1"], true) << "shop 1 is still unvisited";
 }
 
+TEST_F(NpcE2eTest, APurchaseTakenBackReturnsTheCoinsAndThePrice) {
+    Floor({{"npcParent", "ShopKeeper1", "", 2, 1}});
+    Game({{"coin", 3}, {"isFireShop1", false}});
+    RunResult r = Run(Then(InGame(), {Tap(2, 1), Wait(1.0), Click("ShopPanel/Content/Damage"), Wait(0.7), Dump(), {{"key", "Z"}},
+                                      Frames(4), Dump()}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    json bought = r.Dump(0), back = r.Dump(1);
+    ASSERT_EQ(bought["hero"]["attack"], 11);
+    ASSERT_EQ(bought["data"]["coin"], 2);
+    ASSERT_FALSE(HasPanel(bought, "ShopPanel"));
+    EXPECT_EQ(back["hero"]["attack"], 10);
+    EXPECT_EQ(back["data"]["coin"], 3);
+    EXPECT_EQ(back["data"]["shop1Buy"], bought["data"]["shop1Buy"].get<int>() - 1) << "the next price is the old one again";
+    EXPECT_TRUE(HasNotice(back, "回退：购买")) << back["notices"];
+}
+
 TEST_F(NpcE2eTest, BuyingUntilTheCoinsRunOutLeavesTheShopOpenWithItsChoicesGreyed) {
     Floor({{"npcParent", "ShopKeeper1", "", 2, 1}});
     Game({{"coin", 3}, {"isFireShop1", false}});

@@ -130,11 +130,12 @@ TEST_F(SettingsE2eTest, SoundEffectsOffSilencesEveryClickUntilSwitchedOn) {
 
 TEST_F(SettingsE2eTest, ClosingTheSettingsFromTheMenuSavesTheChangedSettings) {
     RunResult r = Script(Then(Menu(), {Click("MainPanel/Setting"), Click("SettingPanel/JumpEnemyDamage/Off"),
-                                       Click("SettingPanel/Bgm/Green"), Dump(), Click("SettingPanel/Close"), Dump(),
+                                       Click("SettingPanel/Bgm/Green"), Click("SettingPanel/ShowCritical/On"), Dump(),
+                                       Click("SettingPanel/Close"), Dump(),
                                        Wait(0.2), Dump()}));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.Dump(0)["log"], json::array());
-    EXPECT_EQ(Get("Game/GameData"), R"({"openBgm":false,"oriBgmVolum":0.2,"openAud":true,"isJumpDamageNum":true})");
+    EXPECT_EQ(Get("Game/GameData"), R"({"openBgm":false,"oriBgmVolum":0.2,"openAud":true,"isJumpDamageNum":true,"isShowCritical":false})");
     ASSERT_TRUE(Has("Data1/MainData")) << "the game manager's save also writes the current slot's record";
     EXPECT_EQ(GetJson("Data1/MainData")["hp"], 110);
     json closing = r.Dump(1);

@@ -152,8 +152,47 @@ TEST_F(ToolBar, OnTheHiddenRoomEveryPressIsRefusedWithANotice) {
         EXPECT_FALSE(Button(kind)->obj) << kind;
     }
     EXPECT_EQ(gm()->sceneClickNum, held) << "no markers took the map";
+    // The floor watch is refused like the rest: it does not open behind the refusal.
     Press("Stair");
-    EXPECT_TRUE(PanelManager::IsOpen("StairPanel")) << "the panel action still runs";
+    EXPECT_EQ(LastNotice(), "此处<color=red> 无法 </color>进行操作");
+    Step(2);
+    EXPECT_FALSE(PanelManager::IsOpen("StairPanel"));
+    EXPECT_EQ(gm()->sceneClickNum, held);
+}
+
+TEST_F(ToolBar, AToolNotOwnedIsGreyedAndAPressThatWouldActSaysSo) {
+    struct Case {
+        const char* kind;
+        const char* notice;  // null: a tool that never acts on a press stays silent
+    } cases[] = {
+        {"Monster", "还没有<color=yellow> 怪物手册 </color>"},
+        {"Stair", "还没有<color=yellow> 楼层怀表 </color>"},
+        {"Bomb", "还没有<color=yellow> 炸弹 </color>"},
+        {"Transfer", "还没有<color=yellow> 传送卷轴 </color>"},
+        {"Fly", nullptr},
+        {"MagicShield", nullptr},
+    };
+    Enter(3, {});
+    auto iconAlpha = [this](const char* kind) { return Button(kind)->gameObject()->Find("Icon")->GetComponent<Image>()->color.a; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_EQ(Button(c.kind)->Count(), 0);
+        EXPECT_LT(iconAlpha(c.kind), 1.0f) << "greyed while none is owned";
+        TipManager::Instance()->CreateInfo("before");
+        Press(c.kind);
+        EXPECT_EQ(LastNotice(), c.notice ? c.notice : "before");
+        Step(2);
+        EXPECT_FALSE(PanelManager::IsOpen<EnemyInfoPanel>());
+        EXPECT_FALSE(PanelManager::IsOpen("StairPanel"));
+        EXPECT_FALSE(Button(c.kind)->obj) << "no markers";
+        EXPECT_EQ(PanelManager::Get<GamePanel>()->itemName->text, Button(c.kind)->myName) << "still selected and described";
+    }
+    gm()->data.bombNum = 1;
+    InFrame([this] { gm()->ChangeItemBomb(0); });
+    Step();
+    EXPECT_EQ(iconAlpha("Bomb"), 1.0f) << "owned: shown in full";
+    Press("Bomb");
+    EXPECT_TRUE(Button("Bomb")->obj) << "an owned tool acts";
 }
 
 TEST_F(ToolBar, TheManualListsDistinctLivingEnemiesAndSizesItsList) {

@@ -23,6 +23,8 @@ TEST(KeyNames, TheKeysTheGameReads) {
         {SDLK_RETURN, "Return"},
         {SDLK_KP_ENTER, "Keypad Enter"},
         {SDLK_ESCAPE, "Escape"},
+        {SDLK_BACKSPACE, "Backspace"},
+        {SDLK_z, "Z"},
         {SDLK_F1, "F1"},
         {SDLK_1, "1"},
         {SDLK_UNKNOWN, ""},

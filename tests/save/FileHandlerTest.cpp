@@ -129,7 +129,7 @@ TEST_F(FileHandlerTest, FreshGameDataFileText) {
     GameData d = GameData::Fresh();
     files_.Save(d, Root(), "Game", "GameData");
     EXPECT_EQ(ReadText(root_ / "Game" / "GameData"),
-              R"({"openBgm":true,"oriBgmVolum":0.2,"openAud":true,"isJumpDamageNum":false})");
+              R"({"openBgm":true,"oriBgmVolum":0.2,"openAud":true,"isJumpDamageNum":false,"isShowCritical":true})");
     EXPECT_EQ(Log::TakeCaptured(), std::vector<std::string>{"保存成功：GameData"});
 }
 

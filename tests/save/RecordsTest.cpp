@@ -108,15 +108,40 @@ TEST(RecordsTest, GameDataBuiltAndFreshAgree) {
         EXPECT_EQ(d.oriBgmVolum, 0.2f);
         EXPECT_TRUE(d.openAud);
         EXPECT_FALSE(d.isJumpDamageNum);
+        EXPECT_TRUE(d.isShowCritical);
     }
     GameData changed;
     changed.openBgm = false;
     changed.oriBgmVolum = 1;
     changed.openAud = false;
     changed.isJumpDamageNum = true;
+    changed.isShowCritical = false;
     changed.NewData();
     GameData fresh = GameData::Fresh();
     EXPECT_EQ(ToJson(changed), ToJson(fresh));
+}
+
+TEST(RecordsTest, TheCriticalSwitchReadsFromNewFilesAndDefaultsInOldOnes) {
+    struct Case {
+        const char* what;
+        const char* text;
+        bool shown, skip;
+    } cases[] = {
+        {"a file written before the switch existed", R"({"openBgm":false,"oriBgmVolum":0.5,"openAud":true,"isJumpDamageNum":true})", true, true},
+        {"switched off", R"({"openBgm":true,"oriBgmVolum":0.2,"openAud":true,"isJumpDamageNum":false,"isShowCritical":false})", false, false},
+        {"switched on", R"({"isJumpDamageNum":true,"isShowCritical":true})", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameData d;
+        ASSERT_TRUE(FromJson(nlohmann::json::parse(c.text), d).empty());
+        EXPECT_EQ(d.isShowCritical, c.shown);
+        EXPECT_EQ(d.isJumpDamageNum, c.skip);
+    }
+    GameData off;
+    off.isShowCritical = false;
+    const std::string text = ToJson(off).dump();
+    EXPECT_EQ(text.rfind(",\"isShowCritical\":false}"), text.size() - std::string(",\"isShowCritical\":false}").size()) << "the last member";
 }
 
 TEST(RecordsTest, EnemyAndRoomBuiltValues) {
