@@ -20,7 +20,7 @@ public:
     Button* enterButton = nullptr;
     GameObject* greenObj = nullptr;
     Text* guidStr = nullptr;
-    std::vector<MainData> datas;
+    std::vector<MainData> datas;  // each slot's record as far as its row shows it
     std::vector<GameObject*> slots;
     bool isSceneOpen = false;
     bool isCloseButton = false;
