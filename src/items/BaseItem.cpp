@@ -1,6 +1,8 @@
 // Pickups: the effect table, the treasure rule, the record and grid updates.
 #include "items/BaseItem.h"
 
+#include <algorithm>
+
 #include "core/AudManager.h"
 #include "core/NormalAudManager.h"
 #include "floors/AStarType.h"
@@ -63,8 +65,12 @@ void BaseItem::Collect() {
     SceneDataSetting* d = SceneManager::CurrentData();
     GameObject* self = gameObject();
     if (d && self->parent() == d->itemParent.get()) {
-        size_t i = static_cast<size_t>(self->SiblingIndex());
-        if (i < d->data.itemData.size()) d->data.itemData[i] = false;
+        // A save made before this pickup was appended to the floor has a shorter list: grow it
+        // as the doors do, or the pickup would come back on every visit.
+        const size_t i = static_cast<size_t>(self->SiblingIndex());
+        std::vector<bool>& items = d->data.itemData;
+        if (items.size() <= i) items.resize(std::max(i + 1, self->parent()->ChildCount()), true);
+        items[i] = false;
     }
     self->SetActive(false);
     if (SceneManager::Exists()) SceneManager::Instance()->SetAStar(self, isFlyArea ? AStarType::Fly : AStarType::Run, 0);
