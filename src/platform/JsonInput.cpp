@@ -89,21 +89,3 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& erro
         return std::nullopt;
     }
 }
-
-std::optional<nlohmann::json> ParseJsonMembers(std::string_view text, std::string& error, const JsonLimits& limits,
-                                               bool (*keep)(const std::string& name)) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    std::string repaired;
-    bool didRepair = false;
-    if (!PreScan(text, limits, error, repaired, didRepair)) return std::nullopt;
-    const std::string_view body = didRepair ? std::string_view(repaired) : text;
-    const nlohmann::json::parser_callback_t filter = [keep](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        return event != nlohmann::json::parse_event_t::key || depth != 1 || keep(parsed.get_ref<const std::string&>());
-    };
-    try {
-        return nlohmann::json::parse(body.begin(), body.end(), filter);
-    } catch (const nlohmann::json::exception& e) {
-        error = ValidUtf8(e.what());
-        return std::nullopt;
-    }
-}

@@ -26,8 +26,3 @@ inline constexpr std::string_view kBadUtf8Mark = "\xEF\xB7\x90";
 // leading byte-order mark is skipped; a NUL byte anywhere or anything but whitespace after the
 // value is an error.
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error, const JsonLimits& limits = {});
-
-// The same, checked alike, but only the members of the top object that `keep(name)` accepts are
-// built; the others are read past. For a reader that needs a few members of a large text.
-std::optional<nlohmann::json> ParseJsonMembers(std::string_view text, std::string& error, const JsonLimits& limits,
-                                               bool (*keep)(const std::string& name));

@@ -9,8 +9,8 @@
 
 #include "platform/InputFile.h"
 #include "platform/JsonFields.h"
-#include "platform/JsonInput.h"
 #include "save/FileHandler.h"
+#include "save/RecordScan.h"
 #include "save/SaveManager.h"
 
 namespace {
@@ -28,7 +28,7 @@ std::optional<std::string> ReadPlain(const std::string& file) {
 
 }  // namespace
 
-bool SlotSummary::Shown(const std::string& member) {
+bool SlotSummary::Shown(std::string_view member) {
     static constexpr std::string_view kShown[] = {"quitLv", "playTimer", "playerName", "hp",       "attack",
                                                   "armor",  "redKey",    "yellowKey",  "blueKey", "coin"};
     for (std::string_view m : kShown)
@@ -43,17 +43,8 @@ MainData SlotSummary::Read(SaveManager& sm, const std::string& slotDir) {
     };
     std::optional<std::string> text = ReadPlain(FileHandler::Combine(FileHandler::Combine(sm.path, slotDir), "MainData"));
     if (!text) return full();
-    std::string_view body = *text;
-    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
-    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) return full();
-    // The full reader's limits, so that the same texts pass.
-    JsonLimits limits;
-    limits.maxDepth = 16;
-    limits.maxValues = 1u << 22;
-    limits.markBadUtf8 = true;
-    std::string why;
-    std::optional<nlohmann::json> j = ParseJsonMembers(body, why, limits, &SlotSummary::Shown);
-    if (!j || !j->is_object()) return full();
+    std::optional<nlohmann::json> j = RecordScan::Members(*text, &SlotSummary::Shown);
+    if (!j) return full();
     MainData rec;
     if (!FromJson(*j, rec).empty()) return full();
     rec.AfterLoad();

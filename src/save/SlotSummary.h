@@ -2,6 +2,7 @@
 // with many slots, reading every record in full made the panel slow to open.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "save/MainData.h"
 
@@ -16,5 +17,5 @@ public:
     static MainData Read(SaveManager& sm, const std::string& slotDir);
 
     // Whether a record member is one a row shows.
-    static bool Shown(const std::string& member);
+    static bool Shown(std::string_view member);
 };

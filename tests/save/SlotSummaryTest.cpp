@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "platform/JsonFields.h"
 #include "platform/Log.h"
+#include "save/RecordScan.h"
 #include "save/SaveManager.h"
 
 namespace {
@@ -73,7 +75,9 @@ TEST(SlotSummary, ShowsWhatTheFullReaderGivesForEveryKindOfSlotFile) {
         EXPECT_EQ(got.playerName, expected.playerName) << c.name;
         // A slot whose shown members read cleanly logs nothing; any other logs what the full reader logs.
         const std::vector<std::string> log = Log::TakeCaptured();
-        if (!log.empty()) EXPECT_EQ(log, fullLog) << c.name;
+        if (!log.empty()) {
+            EXPECT_EQ(log, fullLog) << c.name;
+        }
     }
     fs::remove_all(root);
     Log::SetEcho(true);
@@ -83,6 +87,48 @@ TEST(SlotSummary, ShownMembersAreTheRowsMembersOnly) {
     for (const char* m : {"quitLv", "playTimer", "playerName", "hp", "attack", "armor", "redKey", "yellowKey", "blueKey", "coin"})
         EXPECT_TRUE(SlotSummary::Shown(m)) << m;
     for (const char* m : {"unlockLv", "hasFly", "", "Coin", "coins"}) EXPECT_FALSE(SlotSummary::Shown(m)) << m;
+}
+
+// Whatever the quick pass accepts, the full reader accepts too, with the same wanted members:
+// mutated records (bytes changed, cut, doubled, inserted) held to the record parser.
+TEST(RecordScan, AcceptsOnlyWhatTheFullReaderReadsAndGivesTheSameMembers) {
+    MainData d = MainData::Fresh();
+    d.playerName = "勇者\"甲\"\n";
+    d.timer = 12.5f;
+    const std::string good = ToJson(d).dump();
+    const std::string pieces[] = {"{", "}", "[", "]", ",", ":", "\"", "\\", "\\u0041", "1e5", "-", "0", "01", "1.", ".5", "true",
+                                  "nul", " ", "\xFF", "\xE4\xB8", std::string(1, '\0'), "\x01", "\"coin\":", "\"coin\":9,"};
+    std::mt19937 rng(1225);
+    auto want = [](std::string_view n) { return n == "coin" || n == "playerName" || n == "hp" || n == "unlockLv"; };
+    size_t accepted = 0, refused = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = good;
+        const int edits = round == 0 ? 0 : 1 + static_cast<int>(rng() % 3);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = rng() % (text.size() + 1);
+            switch (rng() % 4) {
+                case 0: text.insert(at, pieces[rng() % std::size(pieces)]); break;
+                case 1: text.erase(at, 1 + rng() % 4); break;
+                case 2: text = text.substr(0, at); break;
+                default: text.insert(at, text.substr(at, rng() % 40)); break;
+            }
+        }
+        std::optional<nlohmann::json> quick = RecordScan::Members(text, want);
+        std::string why;
+        std::optional<nlohmann::json> full = FileHandler::ParseRecord(text, why);
+        if (!quick) {
+            ++refused;
+            continue;
+        }
+        ++accepted;
+        ASSERT_TRUE(full.has_value()) << "accepted what the full reader refuses (" << why << "): " << text;
+        nlohmann::json expected = nlohmann::json::object();
+        for (auto it = full->begin(); it != full->end(); ++it)
+            if (want(it.key())) expected[it.key()] = it.value();
+        ASSERT_EQ(*quick, expected) << text;
+    }
+    EXPECT_GT(accepted, 1000u);
+    EXPECT_GT(refused, 1000u);
 }
 
 }  // namespace
