@@ -14,6 +14,7 @@
 #include "save/GameSavePanel.h"
 #include "save/MainData.h"
 #include "save/SaveManager.h"
+#include "save/SlotSummary.h"
 
 namespace fs = std::filesystem;
 
@@ -97,4 +98,13 @@ void BM_SlotRecordsRead(benchmark::State& state) {
         for (int32_t n : sm->SlotNumbers()) benchmark::DoNotOptimize(sm->Load<MainData>("Data" + std::to_string(n), "MainData"));
 }
 BENCHMARK(BM_SlotRecordsRead)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// What the panel reads: each slot's shown members only.
+void BM_SlotSummariesRead(benchmark::State& state) {
+    SlotSession s(static_cast<int>(state.range(0)));
+    SaveManager* sm = SaveManager::Instance();
+    for (auto _ : state)
+        for (int32_t n : sm->SlotNumbers()) benchmark::DoNotOptimize(SlotSummary::Read(*sm, "Data" + std::to_string(n)));
+}
+BENCHMARK(BM_SlotSummariesRead)->Arg(1000)->Unit(benchmark::kMillisecond);
 }  // namespace

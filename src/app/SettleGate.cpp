@@ -6,6 +6,7 @@
 #include "flow/GameManager.h"
 #include "hero/Player.h"
 #include "items/BaseCreateGreen.h"
+#include "items/FireBigBomb.h"
 #include "npcs/SayPanel.h"
 #include "platform/World.h"
 
@@ -52,6 +53,11 @@ std::string SettleGate::Busy(World& world) {
         world.Root(i)->GetComponentsInChildren<BaseCreateGreen>(sets, false);
         for (BaseCreateGreen* g : sets)
             if (g->isClose) return "marker set closing";
+        // A touched cannon fires a moment later: its fireball is as good as in flight.
+        std::vector<FireBigBomb*> cannons;
+        world.Root(i)->GetComponentsInChildren<FireBigBomb>(cannons, false);
+        for (FireBigBomb* c : cannons)
+            if (c->ShotPending()) return "shot pending";
     }
     return "";
 }

@@ -25,9 +25,20 @@ void SwapMirrored(uint32_t* c, std::ptrdiff_t lo, std::ptrdiff_t hi, std::ptrdif
     for (; t < pairs; ++t) std::swap(c[lo + t], c[hi - t]);
 }
 
+// The left block only receives the right one's cells, mirrored; the right block is left as it is.
+void CopyMirrored(uint32_t* c, std::ptrdiff_t lo, std::ptrdiff_t hi, std::ptrdiff_t pairs) {
+    for (std::ptrdiff_t t = 0; t < pairs; ++t) c[lo + t] = c[hi - t];
+}
+
+// The right block only receives the left one's cells, mirrored.
+void CopyMirroredBack(uint32_t* c, std::ptrdiff_t lo, std::ptrdiff_t hi, std::ptrdiff_t pairs) {
+    for (std::ptrdiff_t t = 0; t < pairs; ++t) c[hi - t] = c[lo + t];
+}
+
 }  // namespace
 
-void OpenList::Clear(size_t capacity) {
+void OpenList::Clear(size_t capacity, float trackedUpTo) {
+    trackedUpTo_ = trackedUpTo;
     keys_.clear();
     cells_.clear();
     descents_.clear();
@@ -68,14 +79,19 @@ void OpenList::IntroSort(Index lo, Index hi, int depthLimit) {
             if (!sorted) SmallSort(lo, hi);
             return;
         }
-        if (sorted && k[lo] == k[hi] && ApplyTiePermutation(lo, size, depthLimit)) return;
+        // Sorted keys stay where they are; only the cells of tracked ties move.
+        if (sorted && (k[lo] > trackedUpTo_ || (k[lo] == k[hi] && ApplyTiePermutation(lo, size, depthLimit)))) return;
         if (depthLimit == 0) {
             HeapSort(lo, hi);
             return;
         }
         --depthLimit;
         const Index p = Partition(lo, hi);
-        IntroSort(p + 1, hi, depthLimit);
+        // Everything right of the pivot is at least the pivot.
+        if (k[p] > trackedUpTo_)
+            SortKeysOnly(p + 1, hi);
+        else
+            IntroSort(p + 1, hi, depthLimit);
         hi = p - 1;
     }
 }
@@ -101,8 +117,15 @@ OpenList::Index OpenList::Partition(Index lo, Index hi) {
         const Index upRun = NextBit(changes_, left, right) - left + 1;
         const Index downRun = right - PrevBit(changes_, right, left);
         const Index pairs = std::min({upRun, downRun, (right - left + 1) / 2});
-        SwapMirrored(c, left, right, pairs);
         const float up = k[left], down = k[right];
+        // Cells only matter where the key they end up under is tracked.
+        const bool intoLeft = down <= trackedUpTo_, intoRight = up <= trackedUpTo_;
+        if (intoLeft && intoRight)
+            SwapMirrored(c, left, right, pairs);
+        else if (intoLeft)
+            CopyMirrored(c, left, right, pairs);
+        else if (intoRight)
+            CopyMirroredBack(c, left, right, pairs);
         if (up != down) {
             float* kw = keys_.data();
             std::fill(kw + left, kw + left + pairs, down);
@@ -227,6 +250,52 @@ void OpenList::Swap(Index i, Index j) {
     RefreshBoundary(i);
     RefreshBoundary(j - 1);
     RefreshBoundary(j);
+}
+
+void OpenList::SortKeysOnly(Index lo, Index hi) {
+    if (hi <= lo) return;
+    if (NextBit(descents_, lo, hi) == hi) return;
+    // The range is a few runs of equal keys: count them by run, not by entry.
+    keyCounts_.clear();
+    for (Index i = lo; i <= hi;) {
+        const Index end = NextBit(changes_, i, hi) + 1;  // one past i's run
+        const float key = keys_[static_cast<size_t>(i)];
+        bool merged = false;
+        for (auto& kc : keyCounts_)
+            if (kc.first == key) {
+                kc.second += end - i;
+                merged = true;
+                break;
+            }
+        if (!merged) keyCounts_.push_back({key, end - i});
+        i = end;
+    }
+    std::sort(keyCounts_.begin(), keyCounts_.end());
+    float* k = keys_.data();
+    ClearBits(descents_, lo, hi - 1);
+    ClearBits(changes_, lo, hi - 1);
+    Index at = lo;
+    for (const auto& [key, count] : keyCounts_) {
+        std::fill(k + at, k + at + count, key);
+        at += count;
+        if (at <= hi) changes_[static_cast<size_t>(at - 1) >> 6] |= uint64_t{1} << ((at - 1) & 63);
+    }
+    RefreshBoundary(lo - 1);
+    RefreshBoundary(hi);
+}
+
+void OpenList::ClearBits(std::vector<uint64_t>& bits, Index from, Index to) {
+    if (to < from) return;
+    const size_t fw = static_cast<size_t>(from) >> 6, tw = static_cast<size_t>(to) >> 6;
+    const uint64_t fromMask = ~uint64_t{0} << (from & 63);
+    const uint64_t toMask = ~uint64_t{0} >> (63 - (to & 63));
+    if (fw == tw) {
+        bits[fw] &= ~(fromMask & toMask);
+        return;
+    }
+    bits[fw] &= ~fromMask;
+    for (size_t w = fw + 1; w < tw; ++w) bits[w] = 0;
+    bits[tw] &= ~toMask;
 }
 
 void OpenList::RefreshBoundaries(Index from, Index to) {

@@ -19,6 +19,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
 class OpenList {
@@ -27,12 +29,15 @@ public:
     // ranges beyond that are sorted step by step, to the same effect.
     explicit OpenList(size_t maxTiePermEntries = size_t{1} << 21) : maxTiePermEntries_(maxTiePermEntries) {}
 
-    // Empties the list; `capacity` entries can then be appended without reallocating.
-    void Clear(size_t capacity);
+    // Empties the list; `capacity` entries can then be appended without reallocating. Entries
+    // whose key is above `trackedUpTo` keep their key's place exactly, but their cell may be left
+    // stale: the search never reads them unless such a key reaches the front.
+    void Clear(size_t capacity, float trackedUpTo = std::numeric_limits<float>::infinity());
     void Push(float f, uint32_t cell);
     bool Empty() const { return head_ == keys_.size(); }
     size_t Size() const { return keys_.size() - head_; }
-    // Entry i from the front. Keys must never be NaN.
+    float TrackedUpTo() const { return trackedUpTo_; }
+    // Entry i from the front. Keys must never be NaN; the cell is valid when F(i) <= TrackedUpTo().
     float F(size_t i) const { return keys_[head_ + i]; }
     uint32_t Cell(size_t i) const { return cells_[head_ + i]; }
     // Removes the front entry and returns its cell. Not on an empty list.
@@ -47,6 +52,9 @@ private:
     Index Partition(Index lo, Index hi);
     void SmallSort(Index lo, Index hi);
     void HeapSort(Index lo, Index hi);
+    // Puts the keys of a range that holds no tracked key in order, cells untouched: whatever
+    // order the list sort would leave their cells in is never read, and sorted keys are sorted.
+    void SortKeysOnly(Index lo, Index hi);
     void DownHeap(Index i, Index n, Index lo);
     bool ApplyTiePermutation(Index lo, Index size, int depthLimit);  // false when not cached and no room left
 
@@ -64,6 +72,7 @@ private:
     // stale): descents_ bit i when keys_[i] > keys_[i + 1], changes_ bit i when they differ.
     void RefreshBoundary(Index i);
     void RefreshBoundaries(Index from, Index to);
+    static void ClearBits(std::vector<uint64_t>& bits, Index from, Index to);  // [from, to]
     // The first set bit in [from, limit), else limit; the last in [floor, before), else floor - 1.
     static Index NextBit(const std::vector<uint64_t>& bits, Index from, Index limit);
     static Index PrevBit(const std::vector<uint64_t>& bits, Index before, Index floor);
@@ -73,6 +82,7 @@ private:
     std::vector<uint64_t> descents_;
     std::vector<uint64_t> changes_;
     size_t head_ = 0;
+    float trackedUpTo_ = std::numeric_limits<float>::infinity();
 
     // Tie permutations by (length, depth budget): entry k of the sorted range came from entry
     // perm[k] of the unsorted one.
@@ -84,6 +94,7 @@ private:
     size_t tiePermEntries_ = 0;
     size_t maxTiePermEntries_;
     std::vector<uint32_t> scratch_;
+    std::vector<std::pair<float, Index>> keyCounts_;
 };
 
 // The bit helpers run a few dozen times per sort; inline so that they cost no call.

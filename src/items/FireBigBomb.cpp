@@ -23,6 +23,7 @@ void FireBigBomb::OnTriggerEnter(Collider& other) {
     isFire = true;
     if (GameObject* a = gameObject()->Find("Ani"))
         if (Animator* ani = a->GetComponent<Animator>()) ani->SetTrigger("Die");
+    shotPending_ = true;
     StartRoutine(Fire());
     FinishSpeItem(true);
 }
@@ -34,4 +35,5 @@ Routine FireBigBomb::Fire() {
     // The fireball flies the way the muzzle faces, so a floor turns the cannon to aim it.
     HazardFx::Turn(HazardFx::Shot(fireBullet.asset, from->Position()), from->WorldRotation());
     HazardFx::Play(clip.asset);
+    shotPending_ = false;
 }

@@ -18,4 +18,9 @@ public:
     void OnTriggerEnter(Collider& other) override;
     // Waits 0.15 s, then the fireball leaves the muzzle with the cannon's sound.
     Routine Fire();
+    // Touched, and the fireball not out yet.
+    bool ShotPending() const { return shotPending_; }
+
+private:
+    bool shotPending_ = false;
 };

@@ -16,6 +16,7 @@
 #include "platform/Utf8.h"
 #include "platform/Widgets.h"
 #include "save/SaveManager.h"
+#include "save/SlotSummary.h"
 
 REGISTER_BEHAVIOUR(GameSavePanel);
 
@@ -97,8 +98,7 @@ void GameSavePanel::UpdateStorageInfo(int chooseId) {
     if (slot && parent) rows = CloneMany(world(), *slot, parent, numbers.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         // An unreadable or missing record still gets its row, so row places stay slot numbers.
-        std::optional<MainData> d = sm->Load<MainData>(SlotDir(numbers[i]), "MainData");
-        AddRow(d ? *d : MainData::Fresh(), numbers[i], rows[i]);
+        AddRow(SlotSummary::Read(*sm, SlotDir(numbers[i])), numbers[i], rows[i]);
     }
     ApplyMode(chooseId);
 }
@@ -338,8 +338,7 @@ void GameSavePanel::SlotOverButton(GameObject* row) {
     TipManager::Instance()->CreateInfo("<color=yellow> 覆盖 </color>成功");
     // Only the target changed: its record is read again, the other rows stay as they are.
     if (const int i = RowIndex(row); i >= 0) {
-        std::optional<MainData> d = sm->Load<MainData>(SlotDir(k), "MainData");
-        datas[static_cast<size_t>(i)] = d ? *d : MainData::Fresh();
+        datas[static_cast<size_t>(i)] = SlotSummary::Read(*sm, SlotDir(k));
         FillRow(static_cast<size_t>(i));
     }
     ApplyMode(2);

@@ -21,7 +21,7 @@ public:
     GameObject* greenObj = nullptr;
     GameObject* emptyHint = nullptr;  // "Main/Empty": the one-line hint shown while there is no slot
     Text* guidStr = nullptr;
-    std::vector<MainData> datas;
+    std::vector<MainData> datas;  // each slot's record as far as its row shows it
     std::vector<GameObject*> slots;
     bool isSceneOpen = false;
     bool isCloseButton = false;

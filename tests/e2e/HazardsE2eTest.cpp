@@ -235,5 +235,24 @@ TEST_F(HazardsE2eTest, ABombBesideABushCutsItItsFallBreaksTheRubbleNextToItTheFa
     EXPECT_EQ(loaded["data"]["bombNum"], 0) << "the spent bomb stays spent";
 }
 
+// A settle after the touch waits for the cannon's delayed shot and for its fireball: when it
+// returns, the fireball has flown and done its work, and a second settle has nothing to wait for.
+TEST_F(HazardsE2eTest, SettleWaitsForTheCannonsDelayedShotAndItsFireball) {
+    const json settle = {{"settle", 10}};
+    RunResult r = Play({{"speStopItemParent", "FireCannon", 1, 2},
+                        {"speItemParent", "BurningGround", 4, 2},
+                        {"speStopItemParent", "FireTurret", 7, 2, Range(3)}},
+                       {TapCell(1, 1), settle, Dump(), settle, Dump()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<json> d = r.Dumps();
+    ASSERT_EQ(d.size(), 2u);
+    for (const json& e : d) {
+        EXPECT_EQ(Count(e, "BigFireball"), 0u) << "no fireball waiting or in flight";
+        EXPECT_FALSE(ObjectActive(e, "speItemParent", 0)) << "the fireball put out the ground";
+        EXPECT_FALSE(ObjectActive(e, "speStopItemParent", 1)) << "and destroyed the turret";
+    }
+    EXPECT_LT(d[1]["time"].get<double>() - d[0]["time"].get<double>(), 0.2) << "nothing was left to wait for";
+}
+
 }  // namespace
 }  // namespace e2e

@@ -150,3 +150,62 @@ TEST(AStarSearch, ASearchOnANewGridStartsFromCleanStamps) {
 }
 
 }  // namespace
+
+// Floors where the least open key keeps rising, so that ties the first attempt let go reach the
+// front: walls with gaps at alternate ends that force the search back on itself, weighted bands,
+// flight-only and interaction cells. The search must still take exactly the plain search's nodes,
+// and the generator must really make it start again.
+TEST(AStarSearch, MatchesThePlainSearchWhereTheLeastKeyRises) {
+    Log::SetEcho(false);
+    Log::TakeCaptured();
+    std::mt19937 rng(20261225);
+    size_t searches = 0, takenTotal = 0, found = 0;
+    uint64_t fallbacks = 0;
+    for (int n = 0; n < 120; ++n) {
+        const int w = 8 + static_cast<int>(rng() % 57), h = 8 + static_cast<int>(rng() % 57);
+        Floor floor = Generate(rng, w, h);
+        for (AStarType& t : floor.types)  // few scattered walls, so that the detours are long
+            if ((t == AStarType::Stop || t == AStarType::Enemy) && rng() % 12 != 0) t = AStarType::Run;
+        const int spacing = 2 + static_cast<int>(rng() % 4);
+        for (int x = 1; x < w - 1; x += spacing) {
+            const bool gapAtTop = (x / spacing) % 2 == 0;
+            for (int y = 0; y < h; ++y)
+                if (gapAtTop ? y != 0 : y != h - 1) floor.types[static_cast<size_t>(y * w + x)] = AStarType::Stop;
+            const int gy = gapAtTop ? 0 : h - 1;
+            for (int gx = x - 1; gx <= x + 1; ++gx) floor.types[static_cast<size_t>(gy * w + gx)] = AStarType::Run;
+            if (rng() % 3 == 0) floor.types[static_cast<size_t>(gy * w + x)] = AStarType::Fly;
+        }
+        for (int band = 0; band < 3; ++band) {
+            const int y = static_cast<int>(rng() % static_cast<unsigned>(h));
+            const int weight = 1 + static_cast<int>(rng() % 9);
+            for (int x = 0; x < w; ++x) floor.weights[static_cast<size_t>(y * w + x)] = weight;
+        }
+        AStarGrid lg, fg;
+        Build(floor, lg);
+        Build(floor, fg);
+        AStarLiteral literal;
+        AStarSearch fast;
+        for (int k = 0; k < 3; ++k) {
+            const int sx = static_cast<int>(rng() % 2), sy = static_cast<int>(rng() % static_cast<unsigned>(h));
+            const int ex = w - 1 - static_cast<int>(rng() % 2), ey = static_cast<int>(rng() % static_cast<unsigned>(h));
+            lg.SetType(sx, sy, AStarType::Run);
+            fg.SetType(sx, sy, AStarType::Run);
+            if (rng() % 6 == 0) {
+                lg.SetType(ex, ey, AStarType::Enemy);
+                fg.SetType(ex, ey, AStarType::Enemy);
+            }
+            const bool fly = rng() % 2 == 0;
+            const size_t before = takenTotal;
+            std::string diff = Compare(lg, literal, fg, fast, fly, sx, sy, ex, ey, takenTotal);
+            ASSERT_EQ(diff, "") << w << "x" << h << " floor " << n << " search " << k << " from " << sx << "," << sy << " to " << ex << ","
+                                << ey << (fly ? " flying" : "");
+            ++searches;
+            if (takenTotal != before && literal.closeList.back()->gridPos == Vec3i{ex, ey, 0}) ++found;
+        }
+        fallbacks += fast.Fallbacks();
+    }
+    EXPECT_GT(fallbacks, searches / 4);
+    EXPECT_GT(found, searches / 5);
+    EXPECT_GT(takenTotal, 100000u);
+    Log::SetEcho(true);
+}

@@ -4,6 +4,7 @@
 
 #include "floors/FloorFixture.h"
 #include "floors/ObstacleManager.h"
+#include "items/BaseItem.h"
 #include "items/BaseSpeItem.h"
 
 namespace {
@@ -233,6 +234,39 @@ TEST_F(FloorRestore, PickupsAndHazardsAppendedAfterASaveAreRecordedWhenTaken) {
     for (Expect e : {Expect{"itemParent/A", false}, {"itemParent/B", true}, {"itemParent/C", false},
                      {"speStopItemParent/I1", true}, {"speStopItemParent/I2", false}})
         EXPECT_EQ(Object(e.object)->activeSelf(), e.shown) << e.object;
+}
+
+// A save made before pickups and hazards were appended to the floor: the appended ones, once
+// taken, are in the record and stay gone on the next visit.
+TEST_F(FloorRestore, APickupOrHazardAppendedAfterTheSaveIsRecordedWhenTaken) {
+    TestMap m = Items();
+    m.objects.push_back({"speItemParent", "BurningGround", "Old", 1, 2});
+    m.objects.push_back({"speItemParent", "BurningGround", "New", 2, 2});
+    m.h = 4;
+    WriteMap(m);
+    TestMap one;
+    one.objects = {{"stairParent", "DownStair", "DownStair", 0, 0}, {"stairParent", "UpStair", "UpStair", 3, 0}};
+    WriteMap(one);
+    // Saved when the floor had two pickups and one hazard, the first pickup taken.
+    WriteData("Data1/Room5", {{"itemData", {false, true}}, {"speItemData", {true}}});
+    StartQuiet();
+    EnterFloor(5);
+    ASSERT_EQ(CurrentRoom(), 5);
+    ASSERT_TRUE(Object("itemParent/C")->activeSelf());
+    ASSERT_TRUE(Object("speItemParent/New")->activeSelf());
+    Object("itemParent/C")->GetComponent<BaseItem>()->Collect();
+    Object("speItemParent/New")->GetComponent<BaseSpeItem>()->FinishSpeItem(false);
+    EXPECT_EQ(Room()->data.itemData, (std::vector<bool>{false, true, false})) << "grown with the untaken pickups standing";
+    EXPECT_EQ(Room()->data.speItemData, (std::vector<bool>{true, false}));
+    // The next visit restores from the grown lists.
+    EnterFloor(1);
+    EnterFloor(5);
+    ASSERT_EQ(CurrentRoom(), 5);
+    EXPECT_FALSE(Object("itemParent/A")->activeSelf());
+    EXPECT_TRUE(Object("itemParent/B")->activeSelf());
+    EXPECT_FALSE(Object("itemParent/C")->activeSelf()) << "the appended pickup does not come back";
+    EXPECT_TRUE(Object("speItemParent/Old")->activeSelf());
+    EXPECT_FALSE(Object("speItemParent/New")->activeSelf()) << "the appended hazard does not come back";
 }
 
 // Floor 61: two treasures and the award staircase back.

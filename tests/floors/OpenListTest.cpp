@@ -3,6 +3,7 @@
 // sorts and pops as a search makes them, and on inputs that reach the depth limit.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -122,35 +123,85 @@ TEST(OpenList, InputsThatReachTheDepthLimitAreFinishedAsTheListSortFinishesThem)
     }
 }
 
+// "" when the list holds `expected`'s keys, and its cells wherever the key is at most `tracked`.
+std::string DiffersTracked(const OpenList& list, const std::vector<Entry>& expected, float tracked) {
+    if (list.Size() != expected.size()) return "sizes differ";
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (list.F(i) != expected[i].f) return "key " + std::to_string(i) + " differs";
+        if (expected[i].f <= tracked && list.Cell(i) != expected[i].cell) return "tracked cell " + std::to_string(i) + " differs";
+    }
+    return "";
+}
+
 // Sorts and pops as a search does them: after every sort the front leaves and up to four entries
-// arrive, keyed a little above the front's key (or, at times, below it or far above).
-TEST(OpenList, FollowsTheListSortThroughSearchLikeSequences) {
-    std::mt19937 rng(79);
-    for (int run = 0; run < 16; ++run) {
-        OpenList list;
-        std::vector<Entry> reference;
-        size_t head = 0;
-        list.Clear(20000);
-        uint32_t next = 0;
-        float front = 0;
-        for (int step = 0; step < 2500; ++step) {
-            const unsigned arrivals = step == 0 ? 4 : rng() % 5;
-            for (unsigned i = 0; i < arrivals; ++i) {
-                unsigned kind = rng() % 20;
-                float f = front + (kind < 12 ? 0.0f : kind < 18 ? 2.0f : kind == 18 ? static_cast<float>(rng() % 12) : -1.0f);
-                list.Push(f, next);
-                reference.push_back({f, next});
-                ++next;
-            }
-            if (head == reference.size()) break;
-            list.Sort();
-            ListSort(reference.begin() + static_cast<std::ptrdiff_t>(head), reference.end(), ByF);
-            std::vector<Entry> open(reference.begin() + static_cast<std::ptrdiff_t>(head), reference.end());
-            ASSERT_EQ(Differs(list, open), "") << "run " << run << ", step " << step;
-            front = reference[head].f;
-            ASSERT_EQ(list.PopFront(), reference[head].cell);
-            ++head;
+// arrive, keyed a little above the front's key (or, at times, below it or far above). Cells are
+// tracked up to `above` over the first front key (infinity: all of them); the sequence stops
+// where an untracked key reaches the front, as the search stops there.
+std::string FollowSearchLike(unsigned seed, float above, int steps, int& pops) {
+    std::mt19937 rng(seed);
+    OpenList list;
+    std::vector<Entry> reference;
+    size_t head = 0;
+    uint32_t next = 0;
+    float front = 0;
+    const float tracked = above;  // the first front key is 0
+    list.Clear(20000, tracked);
+    for (int step = 0; step < steps; ++step) {
+        const unsigned arrivals = step == 0 ? 4 : rng() % 5;
+        for (unsigned i = 0; i < arrivals; ++i) {
+            unsigned kind = rng() % 20;
+            float f = front + (kind < 12 ? 0.0f : kind < 18 ? 2.0f : kind == 18 ? static_cast<float>(rng() % 12) : -1.0f);
+            list.Push(f, next);
+            reference.push_back({f, next});
+            ++next;
         }
+        if (head == reference.size()) break;
+        list.Sort();
+        ListSort(reference.begin() + static_cast<std::ptrdiff_t>(head), reference.end(), ByF);
+        std::vector<Entry> open(reference.begin() + static_cast<std::ptrdiff_t>(head), reference.end());
+        std::string diff = DiffersTracked(list, open, tracked);
+        if (!diff.empty()) return "step " + std::to_string(step) + ": " + diff;
+        front = reference[head].f;
+        if (front > tracked) break;
+        if (list.PopFront() != reference[head].cell) return "step " + std::to_string(step) + ": popped cell differs";
+        ++head;
+        ++pops;
+    }
+    return "";
+}
+
+TEST(OpenList, FollowsTheListSortThroughSearchLikeSequences) {
+    for (unsigned run = 0; run < 16; ++run) {
+        int pops = 0;
+        ASSERT_EQ(FollowSearchLike(79 + run, std::numeric_limits<float>::infinity(), 2500, pops), "") << "run " << run;
+        EXPECT_GT(pops, 100);
+    }
+}
+
+// With only the least keys tracked, the tracked cells and every key still follow the list sort,
+// though the untracked cells are let go.
+TEST(OpenList, TrackedCellsFollowTheListSortWhileTheOthersAreLetGo) {
+    int pops = 0;
+    for (unsigned run = 0; run < 24; ++run)
+        for (float above : {0.0f, 1.0f, 2.0f, 5.0f, 40.0f}) {
+            ASSERT_EQ(FollowSearchLike(500 + run, above, 600, pops), "") << "run " << run << ", tracked up to " << above;
+        }
+    EXPECT_GT(pops, 24 * 5 * 50);
+}
+
+// One sort of search-shaped lists with cells tracked only under a threshold.
+TEST(OpenList, TrackedCellsMatchTheListSortOnSearchShapedLists) {
+    std::mt19937 rng(80);
+    OpenList list;
+    for (int round = 0; round < 4000; ++round) {
+        std::vector<Entry> input = SearchShaped(rng, rng() % 2001);
+        if (input.empty()) continue;
+        float tracked = input[rng() % input.size()].f + static_cast<float>(rng() % 3) - 1.0f;
+        list.Clear(input.size(), tracked);
+        for (const Entry& e : input) list.Push(e.f, e.cell);
+        list.Sort();
+        ListSort(input, ByF);
+        ASSERT_EQ(DiffersTracked(list, input, tracked), "") << "round " << round << ", tracked up to " << tracked;
     }
 }
 
