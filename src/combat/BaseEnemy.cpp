@@ -45,6 +45,8 @@ void BaseEnemy::VisitFields(FieldVisitor& v) {
     v.Field("isBossFly", isBossFly);
     v.Field("isMagic", isMagic);
     v.Field("beBombStopTimer", beBombStopTimer);
+    v.Field("isFinalBoss", isFinalBoss);
+    v.Field("dieSayList", dieSayList);
 }
 
 SpriteRenderer* BaseEnemy::AniSprite() const {
@@ -236,6 +238,8 @@ void BaseEnemy::DieSay() {
         GameManager::OpenSay(
             "一层魔王",
             {"1|桀桀桀，开个玩笑，吾怎么会以大欺小呢，吾在60层等你，到时候给你一个惊喜，可别那么容易死了啊，吾会很无聊的 (坏笑)"});
+    } else if (isFinalBoss) {
+        gm->FinalWords(data.myName, dieSayList);
     } else if (gm->data.isFirstKillEnemy) {
         gm->data.isFirstKillEnemy = false;
         GameManager::OpenSay("龙宝",

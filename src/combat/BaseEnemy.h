@@ -27,6 +27,10 @@ public:
     float bombHp = 0.1f;
     bool isBossFly = false;
     bool isMagic = false;
+    // The demon king of floor 60: after his battle he speaks `dieSayList` (lines "1|..."), and
+    // the end of those words ends the climb (GameManager::ClearTower).
+    bool isFinalBoss = false;
+    std::vector<std::string> dieSayList;
     std::shared_ptr<Material> oriMat, whiteMat;
     float beBombTimer = 0;
     float beBombStopTimer = 0.1f;

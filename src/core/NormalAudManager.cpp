@@ -9,6 +9,7 @@ void NormalAudManager::VisitFields(FieldVisitor& v) {
     SingletonManager::VisitFields(v);
     v.Field("mainBgm", mainBgm);
     v.Field("sceneBgm", sceneBgm);
+    v.Field("endingBgm", endingBgm);
     v.Field("uiClickClip", uiClickClip);
     v.Field("beHurtClip", beHurtClip);
     v.Field("bombClip", bombClip);

@@ -6,6 +6,6 @@
 class NormalAudManager : public SingletonManager<NormalAudManager> {
     TOWER_BEHAVIOUR(NormalAudManager)
 public:
-    ClipRef mainBgm, sceneBgm, uiClickClip, beHurtClip, bombClip, getAwardClip, transferClip, desDoorClip, normalDieClip;
+    ClipRef mainBgm, sceneBgm, endingBgm, uiClickClip, beHurtClip, bombClip, getAwardClip, transferClip, desDoorClip, normalDieClip;
     void VisitFields(FieldVisitor& v) override;
 };

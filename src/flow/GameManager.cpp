@@ -22,6 +22,7 @@
 #include "save/GameSavePanel.h"
 #include "save/SaveManager.h"
 #include "ui/ChooseLvBlack.h"
+#include "ui/EndingPanel.h"
 #include "ui/GamePanel.h"
 #include "ui/MainPanel.h"
 
@@ -239,6 +240,23 @@ GameObject* GameManager::CreateEff(const std::shared_ptr<Template>& eff, Vec3 po
 
 void GameManager::OpenSay(const std::string& speaker, std::vector<std::string> lines) {
     SayPanel::Say(SayData(speaker, std::move(lines)));
+}
+
+void GameManager::FinalWords(const std::string& speaker, std::vector<std::string> lines) {
+    if (lines.empty()) {
+        ClearTower();
+        return;
+    }
+    SayData words(speaker, std::move(lines));
+    words.isEnding = true;
+    SayPanel::Say(words);
+}
+
+void GameManager::ClearTower() {
+    data.isClear = true;
+    if (SceneDataSetting* s = SceneManager::CurrentData()) s->Save();
+    Save();
+    PanelManager::Open<EndingPanel>({});
 }
 
 HeroLedger GameManager::Ledger() {

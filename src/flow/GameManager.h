@@ -100,6 +100,12 @@ public:
 
     // Opens the dialogue panel with a speaker and lines.
     static void OpenSay(const std::string& speaker, std::vector<std::string> lines);
+    // The demon king's words after his last battle; when they end (at once, without words) the
+    // climb ends with ClearTower.
+    void FinalWords(const std::string& speaker, std::vector<std::string> lines);
+    // The climb is over: the record is marked cleared and saved with the floor, then the ending
+    // panel opens. The game plays on afterwards from the floor the hero stands on.
+    void ClearTower();
     bool IsBuildingLv() const { return buildingLv_; }
 
 private:

@@ -15,6 +15,8 @@ struct SayData {
     ObjectRef enemy;  // a battle with this enemy's object follows the dialogue
     ObjectRef npc;    // the NPC the princess and companion endings take off the floor
     bool enterTeam = false;
+    // The demon king's last words: their end ends the climb. Set by the game, never authored.
+    bool isEnding = false;
 
     SayData() = default;
     SayData(std::string name, std::vector<std::string> lines) : myName(std::move(name)), sayList(std::move(lines)) {}

@@ -112,6 +112,7 @@ void SayPanel::OverSay() {
         }
         AudManager::Instance()->PlayAud(NormalAudManager::Instance()->beHurtClip.asset, 1);
     }
+    if (data.isEnding) gm->ClearTower();
     if (data.enterTeam) {
         gm->data.drogenEnterTeam = true;
         if (Player* p = gm->player.get())

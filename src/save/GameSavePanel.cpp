@@ -164,6 +164,7 @@ void GameSavePanel::FillRow(size_t index) {
     put("BlueKey/Text", std::to_string(data.blueKey));
     put("Coin/Text", std::to_string(data.coin));
     put("Lv/Text", "存档" + std::to_string(numbers_[index]));
+    if (GameObject* clear = row->Find("Clear")) clear->SetActive(data.isClear);
 }
 
 void GameSavePanel::RemoveRow(size_t index) {

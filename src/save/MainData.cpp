@@ -55,6 +55,7 @@ void MainData::NewData() {
     isFrogTip = true;
     isMagicTip = true;
     isSkeletonTip = true;
+    isClear = false;
 }
 
 void MainData::VisitFields(FieldVisitor& v) {
@@ -108,6 +109,7 @@ void MainData::VisitFields(FieldVisitor& v) {
     v.Field("isFrogTip", isFrogTip);
     v.Field("isMagicTip", isMagicTip);
     v.Field("isSkeletonTip", isSkeletonTip);
+    v.Field("isClear", isClear);
 }
 
 void MainData::AfterLoad() {

@@ -65,6 +65,8 @@ public:
     bool isFrogTip = true;
     bool isMagicTip = true;
     bool isSkeletonTip = true;
+    // The demon king of floor 60 is dead: the slot shows "已通关" (the game plays on).
+    bool isClear = false;
 
     // Appends the floor flags rather than replacing them: it only ever runs on a constructed
     // record, whose list is empty. isFirstSoleKey is deliberately left as it is.

@@ -8,6 +8,7 @@
 #include "platform/Animator.h"
 #include "platform/Registry.h"
 #include "platform/Widgets.h"
+#include "ui/EndingPanel.h"
 #include "ui/GamePanel.h"
 #include "ui/MainPanel.h"
 #include "ui/SettingPanel.h"
@@ -82,6 +83,7 @@ void ChooseLvBlack::LoadLevel() {
         gm->UnlockLv();
         PanelManager::Close<SettingPanel>();
         PanelManager::Close<GamePanel>();
+        PanelManager::Close<EndingPanel>();
         PanelManager::Open<MainPanel>({});
     } else {
         gm->CreateLv(roomId);

@@ -118,7 +118,8 @@ TEST_F(FileHandlerTest, FreshMainDataFileText) {
         R"("drogenEnterTeam":false,)" +
         R"("isFrogTip":true,)" +
         R"("isMagicTip":true,)" +
-        R"("isSkeletonTip":true)" +
+        R"("isSkeletonTip":true,)" +
+        R"("isClear":false)" +
         "}";
     EXPECT_EQ(ReadText(root_ / "Data1" / "MainData"), expected);
     EXPECT_EQ(Log::TakeCaptured(), std::vector<std::string>{"保存成功：MainData"});
