@@ -9,6 +9,7 @@
 #include "platform/World.h"
 
 class Renderer;
+class ClipCache;
 
 class Game {
 public:
@@ -32,6 +33,7 @@ private:
     Options options_;
     std::unique_ptr<World> world_;
     UiInput uiInput_;
+    std::unique_ptr<ClipCache> clipCache_;
 };
 
 // The resource paths that must exist and be sound before the main menu can show.
