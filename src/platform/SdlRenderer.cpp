@@ -121,6 +121,14 @@ SDL_Surface* ToArgb(SDL_Surface* s) { return SDL_ConvertSurfaceFormat(s, SDL_PIX
 
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
+int SoftwareDriver() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::string(info.name) == "software") return i;
+    }
+    return -1;
+}
+
 // An OpenGL renderer whose driver names a software rasteriser.
 bool OnSoftwareOpenGl(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
@@ -180,7 +188,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Make(const Options& o, std::string& er
                 r->renderer_ = nullptr;
             }
         }
-        if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+        // By index: a renderer named in SDL_RENDER_DRIVER would otherwise come back.
+        if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, SoftwareDriver(), SDL_RENDERER_SOFTWARE);
         if (!r->renderer_) {
             error = std::string("cannot draw into the window: ") + SDL_GetError();
             return nullptr;
@@ -365,12 +374,12 @@ void SdlRenderer::ReplayWithin(const SDL_Rect& limit) const {
     SDL_Rect output{0, 0, out_.w, out_.h};
     bool whole = limit.x == 0 && limit.y == 0 && limit.w == out_.w && limit.h == out_.h;
     bool hidden = false;  // the clip in force lies outside the limit
+    SDL_Rect cut = limit;  // the clip in force within the limit
     auto clipTo = [&](const SDL_Rect& r) {
         if (whole) {
             SDL_RenderSetClipRect(renderer_, &r);
             return;
         }
-        SDL_Rect cut;
         hidden = !SDL_IntersectRect(Empty(r) ? &output : &r, &limit, &cut);
         if (!hidden) SDL_RenderSetClipRect(renderer_, &cut);
     };
@@ -399,7 +408,12 @@ void SdlRenderer::ReplayWithin(const SDL_Rect& limit) const {
                 SDL_SetTextureAlphaMod(c.texture, c.a);
                 SDL_SetTextureBlendMode(c.texture, c.blend);
                 SDL_SetTextureScaleMode(c.texture, c.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-                if (c.angle == 0 && !c.flipV)
+                if (c.bands && !whole) {
+                    SDL_Rect part;
+                    if (!SDL_IntersectRect(&c.area, &cut, &part)) break;
+                    SDL_Rect src{c.src.x, c.src.y + (part.y - c.dst.y), c.src.w, part.h};
+                    SDL_RenderCopy(renderer_, c.texture, &src, &part);
+                } else if (c.angle == 0 && !c.flipV)
                     SDL_RenderCopy(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
                 else  // rare; copies in software
                     SDL_RenderCopyEx(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, nullptr,
@@ -822,7 +836,14 @@ void SdlRenderer::DrawShape(Image& img, const UiGeom& geom, const RectF& screenI
         Copy(mods, e.texture, &parts[4][0], parts[4][1]);
         return;
     }
+    size_t before = cmds_.size();
     Blit(e.texture, &src, dst, Color{}, alpha, e.hasAlpha, !exact && !plainGradient);
+    // A strip of equal columns stretched only sideways gives every pixel its row's colour:
+    // replayed in part, it is cut here, row for row, rather than by SDL's stretch.
+    if (plainGradient && src.h == dst.h && cmds_.size() > before && !cmds_.back().flipV && cmds_.back().angle == 0) {
+        cmds_.back().resampled = false;
+        cmds_.back().bands = true;
+    }
 }
 
 // ---- pictures --------------------------------------------------------------------------------

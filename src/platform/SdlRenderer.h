@@ -136,6 +136,7 @@ private:
         SDL_Rect src{0, 0, 0, 0}, dst{0, 0, 0, 0};  // Clip: the clip rectangle; Clear: the output size
         SDL_Rect area{0, 0, 0, 0};  // the pixels a Fill or Copy touches: dst within the clip in force
         bool resampled = false;     // a stretched, rotated or flipped copy: its pixels depend on where it is cut
+        bool bands = false;         // a copy of equal columns, stretched only sideways
         double angle = 0;
         bool operator==(const Cmd& o) const;
     };
