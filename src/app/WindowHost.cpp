@@ -102,6 +102,7 @@ void WindowHost::PollInput(World& world) {
 
 void WindowHost::Render(World& world) {
     bool drawn = renderer_->DrawIfChanged(world);
+    world.pixelScale = renderer_->PixelScale();
     if (drawn) renderer_->Present();
     AudioOut::Instance().StartPending();
     if (drawn && !shown_) {

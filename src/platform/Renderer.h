@@ -41,6 +41,8 @@ public:
     // Pointer pixel (window coordinates; output pixels offscreen) -> reference screen point at its centre.
     virtual Vec2 ToReference(int px, int py) const = 0;
     virtual bool IsWindow() const = 0;
+    // Output pixels per reference pixel in the last frame drawn.
+    virtual float PixelScale() const = 0;
     // The SDL renderer drawing the frames ("software", "opengl", ...).
     virtual std::string Name() const = 0;
     virtual SDL_Window* Window() const = 0;

@@ -358,10 +358,12 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s) {
 }
 
 void SdlRenderer::Replay(const std::vector<SDL_Rect>* damage) const {
-    if (damage) {
-        for (const SDL_Rect& r : *damage) ReplayWithin(r);
+    if (damage && appendFrom_ > 0) {
+        ReplayWithin({0, 0, out_.w, out_.h}, appendFrom_);
+    } else if (damage) {
+        for (const SDL_Rect& r : *damage) ReplayWithin(r, 0);
     } else {
-        ReplayWithin({0, 0, out_.w, out_.h});
+        ReplayWithin({0, 0, out_.w, out_.h}, 0);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
@@ -369,8 +371,9 @@ void SdlRenderer::Replay(const std::vector<SDL_Rect>* damage) const {
 
 // Every call of the list, cut to `limit`: the pixels inside come out as a whole replay would
 // make them, because each call's own pixels do not depend on where it is cut (a resampled copy
-// is never cut: the damage grows to hold it whole).
-void SdlRenderer::ReplayWithin(const SDL_Rect& limit) const {
+// is never cut: the damage grows to hold it whole). From `from` on: the calls before it are
+// the picture shown, so only the rest is played over it, under the clip they left in force.
+void SdlRenderer::ReplayWithin(const SDL_Rect& limit, size_t from) const {
     SDL_Rect output{0, 0, out_.w, out_.h};
     bool whole = limit.x == 0 && limit.y == 0 && limit.w == out_.w && limit.h == out_.h;
     bool hidden = false;  // the clip in force lies outside the limit
@@ -383,7 +386,16 @@ void SdlRenderer::ReplayWithin(const SDL_Rect& limit) const {
         hidden = !SDL_IntersectRect(Empty(r) ? &output : &r, &limit, &cut);
         if (!hidden) SDL_RenderSetClipRect(renderer_, &cut);
     };
-    for (const Cmd& c : cmds_) {
+    if (from > 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        for (size_t i = from; i-- > 0;)
+            if (cmds_[i].kind == Cmd::Kind::Clip) {
+                SDL_RenderSetClipRect(renderer_, &cmds_[i].dst);
+                break;
+            }
+    }
+    for (size_t i = from; i < cmds_.size(); ++i) {
+        const Cmd& c = cmds_[i];
         if (hidden && c.kind != Cmd::Kind::Clip) continue;
         switch (c.kind) {
             case Cmd::Kind::Clear:
@@ -445,12 +457,20 @@ void SdlRenderer::AddDamage(SDL_Rect r) {
 
 bool SdlRenderer::FindDamage() {
     damage_.clear();
+    appendFrom_ = 0;
     if (!retained_ || invalid_ || freshOverflow_ || shown_.empty() || cmds_.empty() || !(cmds_[0] == shown_[0])) return false;
     auto isFresh = [&](const Cmd& c) { return c.texture && std::find(fresh_.begin(), fresh_.end(), c.texture) != fresh_.end(); };
     auto same = [&](const Cmd& a, const Cmd& b) { return a == b && !isFresh(a); };
     size_t n = cmds_.size(), m = shown_.size();
     size_t head = 0;
     while (head < n && head < m && same(cmds_[head], shown_[head])) ++head;
+    // Calls only added after the picture shown (a panel opening over a still screen): they are
+    // drawn over it, however much they cover.
+    if (head == m && n > m) {
+        appendFrom_ = m;
+        for (size_t i = m; i < n; ++i) AddDamage(cmds_[i].area);
+        return true;
+    }
     size_t tail = 0;
     while (tail < n - head && tail < m - head && same(cmds_[n - 1 - tail], shown_[m - 1 - tail])) ++tail;
     // A call either list has and the other lacks at its place: its pixels are to be drawn again.
@@ -496,6 +516,7 @@ void SdlRenderer::Shown() {
 void SdlRenderer::Draw(World& world) {
     Record(world);
     damage_.clear();
+    appendFrom_ = 0;
     Replay(nullptr);
     Shown();
 }
@@ -514,6 +535,7 @@ bool SdlRenderer::DrawIfChanged(World& world) {
         Replay(&damage_);
     } else {
         damage_.clear();
+        appendFrom_ = 0;
         Replay(nullptr);
     }
     Shown();

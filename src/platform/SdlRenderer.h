@@ -42,6 +42,7 @@ public:
     Vec2 ToReference(int px, int py) const override;
     bool IsWindow() const override { return window_ != nullptr; }
     std::string Name() const override;
+    float PixelScale() const override { return out_.s; }
     SDL_Window* Window() const override { return window_; }
     bool HasFont() const override;
 
@@ -146,7 +147,7 @@ private:
     void Record(World& world);
     // Plays the whole list, or (`damage` set) only within those rectangles of the last picture.
     void Replay(const std::vector<SDL_Rect>* damage) const;
-    void ReplayWithin(const SDL_Rect& limit) const;
+    void ReplayWithin(const SDL_Rect& limit, size_t from) const;
     // Where this frame's list differs from the one shown: false when the whole picture must be drawn.
     bool FindDamage();
     void AddDamage(SDL_Rect r);
@@ -210,6 +211,7 @@ private:
     std::vector<SDL_Texture*> fresh_;
     bool freshOverflow_ = false;
     std::vector<SDL_Rect> damage_;
+    size_t appendFrom_ = 0;  // >0: the list is the one shown plus calls from here on
     // Only the software targets keep the last picture between frames (a GPU back buffer does not).
     bool retained_ = false;
     bool presentRects_ = false;  // the window shows only what was redrawn
