@@ -79,6 +79,7 @@ int RunDemo(Options options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const uint64_t startedAt = SDL_GetPerformanceCounter();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     std::optional<Options> parsed = ParseOptions(args, error);
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
     if (!fallback) {
         Game game(options);
         if (!game.Start(error)) return Fail(1, error);
-        WindowHost window(game);
+        WindowHost window(game, startedAt);
         if (window.Open(error)) {
             game.OpenAudio();
             return window.Run();

@@ -2,6 +2,8 @@
 // changed through the ledger and its results are posted here.
 #include "flow/GameManager.h"
 
+#include "platform/Resources.h"
+
 #include <cmath>
 
 #include "core/AudManager.h"
@@ -157,6 +159,10 @@ Routine GameManager::CreateLvRoutine(int id) {
         co_return;
     }
     currLv = Instantiate(world(), t.get(), lvParent.get());
+    // The floors left behind (and those the stairs panel previewed) keep no parsed copy: the
+    // walk through many floors stays as small as one floor.
+    Resources::Instance().ReleaseTemplates("Lv/");
+    Resources::Instance().ReleasePictures();
 }
 
 bool GameManager::HasLv(int id) const {

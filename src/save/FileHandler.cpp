@@ -253,6 +253,24 @@ void FileHandler::SaveText(const char* className, const std::string& text, const
     Log::Write(std::string("保存成功：") + className);
 }
 
+bool FileHandler::WriteBytes(const std::string& path, const std::string& pathName, const std::string& fileName, std::string_view bytes,
+                             std::string& why) const {
+    if (bytes.size() > kMaxRecordBytes) {
+        why = "too large";
+        return false;
+    }
+    bool missing = false;
+    Fd dir = OpenDir(path, pathName, true, why, missing);
+    return dir && ReplaceAt(dir.fd, fileName, std::string(bytes), why);
+}
+
+bool FileHandler::ReadBytes(const std::string& path, const std::string& pathName, const std::string& fileName, std::string& bytes,
+                            std::string& why) const {
+    bool missing = false;
+    Fd dir = OpenDir(path, pathName, false, why, missing);
+    return dir && ReadAt(dir.fd, fileName, bytes, why);
+}
+
 void FileHandler::MoveAsideUnreadable(int dir, const std::string& fileName, const std::string& where) {
     // The fresh record that replaced an unreadable file is about to be saved over it: keep the
     // player's file once, so the game can still be recovered by hand.

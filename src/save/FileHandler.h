@@ -43,6 +43,14 @@ public:
     std::optional<T> Load(const std::string& path, const std::string& pathName,
                           const std::string& fileName, T start = T()) const;
 
+    // Any file's bytes, with the same discipline as records: `WriteBytes` makes the directory
+    // join(path, pathName) and replaces `fileName` through a temporary renamed over it; neither
+    // follows a link below `path`. False with `why` set on failure; nothing is logged.
+    bool WriteBytes(const std::string& path, const std::string& pathName, const std::string& fileName, std::string_view bytes,
+                    std::string& why) const;
+    bool ReadBytes(const std::string& path, const std::string& pathName, const std::string& fileName, std::string& bytes,
+                   std::string& why) const;
+
     bool CheckFile(const std::string& path, const std::string& pathName) const;
     bool CheckDirector(const std::string& path, const std::string& pathName) const;
     // With any missing parents; an existing directory is left as it is.
