@@ -6,10 +6,11 @@
 
 class PathCommand {
 public:
-    static constexpr size_t kMaxInputBytes = 16u << 20;
-    static constexpr int kMaxDepth = 256;
-    static constexpr int kMaxSide = 1024;
+    // The largest side of a request's grid: a corner-to-corner search on an open grid of this
+    // size still answers well within a second; far larger ones ran for minutes.
+    static constexpr int kMaxSide = 256;
 
-    // 0 on success; 2 with `error` set to one line when the input is not a valid request.
-    static int Run(std::istream& in, std::ostream& out, std::string& error);
+    // 0 on success; 2 with `error` set to one line when `text` (stdin, read whole) is not a
+    // valid request.
+    static int Run(const std::string& text, std::ostream& out, std::string& error);
 };

@@ -107,7 +107,9 @@ int main(int argc, char** argv) {
         return status == 0 ? 0 : Fail(status, error);
     }
     if (options.command == "path") {
-        int status = PathCommand::Run(std::cin, std::cout, error);
+        std::string text;
+        if (!ReadStdin(text, error)) return Fail(2, "path: " + error);
+        int status = PathCommand::Run(text, std::cout, error);
         return status == 0 ? 0 : Fail(status, error);
     }
 
