@@ -3,7 +3,9 @@
 // battle's rounds, skip mode and refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include <fstream>
 
@@ -14,6 +16,7 @@
 #include "floors/FloorFixture.h"
 #include "hero/BattleSeam.h"
 #include "items/CollPlayer.h"
+#include "items/DropCoin.h"
 #include "npcs/SayPanel.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
@@ -136,6 +139,49 @@ TEST_F(EnemyTest, DeathFreesTheCellHidesTheEnemySavesAndDropsCoins) {
     InFrame([&] { e->ChangeHp(-5); });
     EXPECT_EQ(e->Data().currHp, hp);
     EXPECT_EQ(Shown("DamageNum"), numbers);
+}
+
+// A drop larger than the flying cap comes as a few coins that carry it all; a small one is one
+// coin per coin, each worth the authored value, even when the pool hands out a coin that carried
+// a large share before.
+TEST_F(EnemyTest, AHugeDropFliesAsAFewCoinsThatAddUpToIt) {
+    struct Case {
+        int32_t dropCoin;
+        bool medal;
+        std::vector<int32_t> values;  // sorted, largest first
+    } cases[] = {{1, false, {1}},
+                 {5, true, {1, 1, 1, 1, 1, 1}},
+                 {8, false, {1, 1, 1, 1, 1, 1, 1, 1}},
+                 {8, true, {2, 1, 1, 1, 1, 1, 1, 1}},
+                 {10, false, {2, 2, 1, 1, 1, 1, 1, 1}},
+                 {100000, false, {12500, 12500, 12500, 12500, 12500, 12500, 12500, 12500}},
+                 {std::numeric_limits<int32_t>::max(), true,
+                  {268435456, 268435456, 268435456, 268435456, 268435456, 268435456, 268435456, 268435455}},
+                 {0, false, {}},
+                 {-5, true, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dropCoin);
+        // One world for all cases: the pool keeps the coins of the earlier, larger drops.
+        if (!GameManager::Exists()) Enter(json::array({json{{"name", "isMagic"}, {"value", true}}}));
+        else HeroTo(1, 1);
+        gm()->dropCoin.asset = Resources::Instance().LoadTemplate("Templates/DropCoin");
+        gm()->data.hasYZXZ = c.medal;
+        BaseEnemy* e = Enemy();
+        e->Data() = EnemyData{};
+        e->Data().currHp = 1;
+        e->Data().dropCoin = c.dropCoin;
+        e->gameObject()->SetActive(true);
+        InFrame([&] { e->ChangeHp(-1); });
+        ASSERT_TRUE(e->Data().isDie);
+        std::vector<int32_t> values;
+        for (const WeakRef<GameObject>& w : PoolManager::Instance()->pools["DropCoin"].list)
+            if (GameObject* o = w.get(); o && o->activeSelf()) {
+                values.push_back(o->GetComponent<DropCoin>()->value);
+                o->SetActive(false);
+            }
+        std::sort(values.rbegin(), values.rend());
+        EXPECT_EQ(values, c.values);
+    }
 }
 
 TEST_F(EnemyTest, ASavedRecordShowsItsPictureOrElseTheKindsOwn) {

@@ -217,7 +217,10 @@ TEST_F(BattleE2eTest, TheCoinsOfAKillScatterHomeAndArePaidExactly) {
                  {"magic with the medal", 3, true, true, 4},
                  {"magic without the medal", 3, true, false, 3},
                  {"plain with the medal", 2, false, true, 2},
-                 {"no coins", 0, false, false, 0}};
+                 {"no coins", 0, false, false, 0},
+                 // A hostile record's huge purse flies as eight coins that carry it all.
+                 {"more coins than fly", 10, true, true, 11},
+                 {"a huge purse", 100000, false, false, 100000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -283,7 +286,7 @@ TEST_F(BattleE2eTest, TheCoinsOfAKillScatterHomeAndArePaidExactly) {
                 }
             }
         }
-        EXPECT_EQ(most, static_cast<size_t>(c.paid)) << "all of them scattered";
+        EXPECT_EQ(most, static_cast<size_t>(std::min(c.paid, 8))) << "all of them scattered";
         EXPECT_EQ(sawBurst, c.paid > 0);
         EXPECT_EQ(sawHoming, c.paid > 0);
 
