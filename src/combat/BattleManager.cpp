@@ -10,6 +10,7 @@
 #include "hero/BattleSeam.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
+#include "platform/Saturating.h"
 
 REGISTER_BEHAVIOUR(BattleManager);
 
@@ -87,7 +88,7 @@ Routine BattleManager::Battle(WeakRef<BaseEnemy> ref) {
         player->ChangeHp(static_cast<int32_t>(0u - static_cast<uint32_t>(loss)));
         PlayHurt();
         CreateEff(heroSpot(), 1);
-        enemy->ChangeHp(-enemy->Data().currHp);
+        enemy->ChangeHp(Saturating::Neg(enemy->Data().currHp));
         CreateEff(enemy->gameObject()->Position(), 1);
         co_await Seconds{kSkipTime};
         if (gone()) co_return;
@@ -99,7 +100,7 @@ Routine BattleManager::Battle(WeakRef<BaseEnemy> ref) {
             int32_t blow = enemy->isNoArmor ? enemy->Data().attack : CalculateDamage(enemy->Data().attack, player->armor);
             player->ChangeHp(static_cast<int32_t>(0u - static_cast<uint32_t>(blow)));
             CreateEff(heroSpot(), 1);
-            if (enemy->isBomb) enemy->ChangeHp(-enemy->Data().currHp);
+            if (enemy->isBomb) enemy->ChangeHp(Saturating::Neg(enemy->Data().currHp));
         } else {
             enemy->ChangeHp(static_cast<int32_t>(0u - static_cast<uint32_t>(CalculateDamage(player->attack, enemy->Data().armor))));
             CreateEff(enemy->gameObject()->Position(), 1);

@@ -174,7 +174,7 @@ TEST_F(EnemyTest, AHugeDropFliesAsAFewCoinsThatAddUpToIt) {
         InFrame([&] { e->ChangeHp(-1); });
         ASSERT_TRUE(e->Data().isDie);
         std::vector<int32_t> values;
-        for (const WeakRef<GameObject>& w : PoolManager::Instance()->pools["DropCoin"].list)
+        for (const WeakRef<GameObject>& w : PoolManager::Instance()->pools.at("DropCoin").list)
             if (GameObject* o = w.get(); o && o->activeSelf()) {
                 values.push_back(o->GetComponent<DropCoin>()->value);
                 o->SetActive(false);
@@ -303,6 +303,50 @@ TEST_F(EnemyTest, TheMedalStrikesFirstAndTheSkipSettingEndsAtOnce) {
     EXPECT_TRUE(e->Data().isDie);
     EXPECT_TRUE(gm()->isBattle);
     StepSeconds(0.17f);
+    EXPECT_FALSE(gm()->isBattle);
+}
+
+// Hit points from a hostile save sit at the 32-bit limits: a change stops there and the number
+// shown is the change that really happened; a skipped fight against a monster at the lowest
+// count still fells it.
+TEST_F(EnemyTest, HitPointsAtThe32BitLimitsSaturate) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    Enter();
+    auto shownNumbers = [&] {
+        std::vector<std::string> out;
+        auto& pools = PoolManager::Instance()->pools;
+        auto pool = pools.find(gm()->damageNum.asset->name());
+        if (pool == pools.end()) return out;
+        for (const WeakRef<GameObject>& w : pool->second.list)
+            if (GameObject* o = w.get(); o && o->activeSelf()) {
+                out.push_back(o->Find("Num")->GetComponent<Text>()->text);
+                o->SetActive(false);
+            }
+        return out;
+    };
+    struct Case {
+        int32_t hp, amount, after;
+        const char* shown;
+    } cases[] = {{kMax, 100, kMax, "0"}, {kMax - 1, kMax, kMax, "1"}, {kMin, -5, kMin, "0"}, {kMin + 3, kMin, kMin, "-3"}, {50, -20, 30, "-20"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hp) + " + " + std::to_string(c.amount));
+        (void)shownNumbers();
+        hero()->hp = c.hp;
+        InFrame([&] { hero()->ChangeHp(c.amount); });
+        EXPECT_EQ(hero()->hp, c.after);
+        EXPECT_EQ(shownNumbers(), std::vector<std::string>{c.shown});
+    }
+
+    hero()->hp = 100;
+    gm()->data.isFirstKillEnemy = false;
+    gm()->gameData.isJumpDamageNum = true;
+    BaseEnemy* e = Enemy();
+    e->Data().currHp = kMin;
+    e->isBomb = true;  // its blast would take the lowest count once more
+    e->UpdateData();
+    InFrame([&] { BattleSeam::StartBattle(e->gameObject()); });
+    EXPECT_TRUE(e->Data().isDie);
+    StepSeconds(0.5f);
     EXPECT_FALSE(gm()->isBattle);
 }
 
