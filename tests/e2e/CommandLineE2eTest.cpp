@@ -75,7 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 R"([{"frames":1},{"click":"MainPanel/Start"},{"click":"GameSavePanel/Content/Over/Image"}])",
                                 "hidden"},
                       BadScript{"ClickNotAString", R"([{"frames":1},{"click":4}])", "step 2"},
-                      BadScript{"ReadMissingPath", R"([{"frames":1},{"read":"MainPanel/Nope"}])", "no Nope"}),
+                      BadScript{"ReadMissingPath", R"([{"frames":1},{"read":"MainPanel/Nope"}])", "no Nope"},
+                      BadScript{"OpenNoPanelClass", R"([{"frames":1},{"open":"Player"}])", "no panel class Player"},
+                      BadScript{"OpenArgsNotAnArray", R"([{"frames":1},{"open":"ShopPanel","args":1}])", "array"},
+                      // Integers outside 32 bits are refused, never wrapped into some other number.
+                      BadScript{"OpenArgAbove64Bits", R"([{"frames":1},{"open":"ShopPanel","args":[18446744073709551615]}])", "within 32 bits"},
+                      BadScript{"OpenArgAbove32Bits", R"([{"frames":1},{"open":"ShopPanel","args":[2147483648]}])", "within 32 bits"},
+                      BadScript{"OpenArgBelow32Bits", R"([{"frames":1},{"open":"ShopPanel","args":[-2147483649]}])", "within 32 bits"},
+                      BadScript{"OpenArgFractional", R"([{"frames":1},{"open":"ShopPanel","args":[1.5]}])", "within 32 bits"},
+                      BadScript{"OpenArgNull", R"([{"frames":1},{"open":"ShopPanel","args":[null]}])", "within 32 bits"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandLineE2eTest, ADirectoryGivenAsTheScriptIsRefused) {
