@@ -41,9 +41,16 @@ std::optional<AStarType> TypeNamed(const std::string& name) {
 }  // namespace
 
 int PathCommand::Run(const std::string& text, std::ostream& out, std::string& error) {
+    Request req;
+    if (!Read(text, req, error)) return 2;
+    out << Answer(req).dump() << "\n";
+    return 0;
+}
+
+bool PathCommand::Read(const std::string& text, Request& request, std::string& error) {
     auto fail = [&](const std::string& why) {
         error = "path: " + why;
-        return 2;
+        return false;
     };
     std::string why;
     std::optional<json> parsed = ParseJson(text, why);
@@ -66,7 +73,7 @@ int PathCommand::Run(const std::string& text, std::ostream& out, std::string& er
     if (!req.contains("from") || !Point(req.at("from"), fx, fy)) return fail("\"from\" must be [x, y] with integers");
     if (!req.contains("to") || !Point(req.at("to"), tx, ty)) return fail("\"to\" must be [x, y] with integers");
 
-    AStarGrid grid;
+    AStarGrid& grid = request.grid;
     grid.Init(w, h);
     if (req.contains("cells")) {
         const json& cells = req.at("cells");
@@ -93,10 +100,16 @@ int PathCommand::Run(const std::string& text, std::ostream& out, std::string& er
         }
     }
 
+    request.hasFly = hasFly;
+    request.fx = fx, request.fy = fy, request.tx = tx, request.ty = ty;
+    return true;
+}
+
+nlohmann::ordered_json PathCommand::Answer(Request& req) {
     Log::SetEcho(false);  // the lines go into the answer instead
     Log::TakeCaptured();
     AStarSearch search;
-    std::optional<std::vector<AStarNode*>> path = search.SeekPath(grid, hasFly, fx, fy, tx, ty);
+    std::optional<std::vector<AStarNode*>> path = search.SeekPath(req.grid, req.hasFly, req.fx, req.fy, req.tx, req.ty);
     nlohmann::ordered_json answer = nlohmann::ordered_json::object();
     if (path) {
         answer["path"] = nlohmann::ordered_json::array();
@@ -105,6 +118,5 @@ int PathCommand::Run(const std::string& text, std::ostream& out, std::string& er
         answer["path"] = nullptr;
     }
     answer["log"] = Log::TakeCaptured();
-    out << answer.dump() << "\n";
-    return 0;
+    return answer;
 }

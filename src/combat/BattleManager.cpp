@@ -60,13 +60,16 @@ void BattleManager::StartBattle(BaseEnemy* enemy) {
     }
     gm->isBattle = true;
     running_ = true;
+    ++fight_;
     StartRoutine(Battle(WeakRef<BaseEnemy>(enemy)));
 }
 
 Routine BattleManager::Battle(WeakRef<BaseEnemy> ref) {
     GameManager* gm = GameManager::Instance();
     // The opponent or the hero going mid-fight (the floor torn down) ends it without a line.
+    const uint32_t fight = fight_;
     auto gone = [&] {
+        if (fight != fight_) return true;  // abandoned: the flags are already cleared
         if (ref && gm->player) return false;
         gm->isBattle = false;
         running_ = false;
@@ -116,6 +119,13 @@ Routine BattleManager::Battle(WeakRef<BaseEnemy> ref) {
             co_return;
         }
     }
+}
+
+void BattleManager::Abandon() {
+    if (!running_) return;
+    ++fight_;
+    running_ = false;
+    GameManager::Instance()->isBattle = false;
 }
 
 void BattleManager::OverBattle(BaseEnemy* enemy) {
