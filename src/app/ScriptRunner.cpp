@@ -17,6 +17,7 @@
 #include "platform/UiLayout.h"
 #include "platform/Utf8.h"
 #include "platform/Widgets.h"
+#include "save/FileHandler.h"
 
 using nlohmann::json;
 
@@ -203,7 +204,10 @@ bool ScriptRunner::Shot(const std::string& file, std::string& error) {
         if (!renderer_) return false;
     }
     renderer_->Draw(game_.world());
-    return renderer_->SavePng(file, error);
+    // Written as saves are: a fresh temporary renamed over the target, so a link planted under
+    // a screenshot's name is replaced, never written through.
+    std::string png;
+    return renderer_->EncodePng(png, error) && FileHandler::WriteWhole(file, png, error);
 }
 
 bool ScriptRunner::OpenStep(const json& step, std::string& cls, PanelPar& par, std::string& error) {
