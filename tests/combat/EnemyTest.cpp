@@ -267,6 +267,36 @@ TEST_F(EnemyTest, TheDemonKingSpeaksOnceThenTheFirstKillHintOnce) {
     EXPECT_EQ(PanelManager::Get<SayPanel>(), nullptr);
 }
 
+// A fight abandoned (the game leaving for the main menu) ends at once where it stands: the blows
+// struck stay, no further blow or after-battle line comes, and a new fight can start.
+TEST_F(EnemyTest, AnAbandonedBattleEndsWhereItStands) {
+    Enter();
+    gm()->data.isFirstKillEnemy = false;
+    BaseEnemy* e = Enemy();
+    InFrame([&] { BattleSeam::StartBattle(e->gameObject()); });
+    StepSeconds(0.6f);
+    ASSERT_EQ(hero()->hp, 92);
+    ASSERT_EQ(e->Data().currHp, 26);
+    InFrame([&] { BattleManager::Instance()->Abandon(); });
+    EXPECT_FALSE(gm()->isBattle);
+    EXPECT_FALSE(BattleManager::Instance()->Running());
+    StepSeconds(3.0f);
+    EXPECT_EQ(hero()->hp, 92) << "no further blow";
+    EXPECT_EQ(e->Data().currHp, 26);
+    EXPECT_FALSE(e->Data().isDie);
+    EXPECT_EQ(PanelManager::Get<SayPanel>(), nullptr) << "no after-battle line";
+    EXPECT_FALSE(gm()->isBattle) << "the abandoned routine does not clear or set anything later";
+
+    // The next fight runs in full: 3 more blows of the slime cost 24.
+    InFrame([&] { BattleSeam::StartBattle(e->gameObject()); });
+    EXPECT_TRUE(gm()->isBattle);
+    StepSeconds(4.0f);
+    EXPECT_TRUE(e->Data().isDie);
+    EXPECT_EQ(hero()->hp, 92 - 24);
+    StepSeconds(1.0f);
+    EXPECT_FALSE(gm()->isBattle);
+}
+
 TEST_F(EnemyTest, ABattleAlternatesBlowsEveryPointSixSeconds) {
     Enter();
     gm()->data.isFirstKillEnemy = false;
