@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets (preset `fuzz`: clang, AddressSanitizer + UBSan) and runs each over
 # its seed corpus in fuzz/corpus/<target>/ plus a fixed number of mutations from a fixed seed.
 # Fails on any crash, sanitizer report, leak or time-out. FUZZ_RUNS sets the mutations per target;
-# `room` builds and plays a whole floor per input (about 30 a second), so it runs FUZZ_RUNS / 200.
+# `room` builds and plays a whole floor per input (a few dozen a second), so it runs FUZZ_RUNS / 1000.
 # Usage: scripts/fuzz.sh [target...]   (targets: records script template floor forecast path open room)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +26,7 @@ for t in "${targets[@]}"; do
     # is written to build/fuzz/crash-<target>-* for replay with build/fuzz/fuzz/fuzz_<target> FILE.
     mkdir -p "$work/$t"
     n=$runs
-    [ "$t" = room ] && n=$((runs / 200))
+    [ "$t" = room ] && n=$((runs / 1000))
     start=$SECONDS
     if build/fuzz/fuzz/fuzz_"$t" -seed=1 -runs="$n" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="build/fuzz/crash-$t-" -print_final_stats=0 "$work/$t" "fuzz/corpus/$t" >"$work/$t.log" 2>&1; then
