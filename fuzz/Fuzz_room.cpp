@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +55,12 @@ Session* Start() {
     Session& s = *new Session;
     char dir[] = "/tmp/tower-fuzz-room-XXXXXX";
     if (!mkdtemp(dir)) abort();
+    // The data directory goes with the process; the game itself is left standing.
+    static const std::string* made = new std::string(dir);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(*made, ec);
+    });
     Options o;
     o.command = "script";
     o.dataDir = dir;
