@@ -4,7 +4,10 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -43,7 +46,14 @@ int RunDemo(Options options) {
     namespace fs = std::filesystem;
     // The demo plays in a data directory of its own, so it never touches the player's saves.
     bool ownData = options.dataDir.empty();
-    if (ownData) options.dataDir = (fs::temp_directory_path() / ("tower-demo-data-" + std::to_string(getpid()))).string();
+    // A fresh directory of an unguessable name (mkdtemp), made ours alone: a fixed name in the
+    // shared temporary directory could be planted beforehand as a link to somewhere else.
+    if (ownData) {
+        std::error_code tmpError;
+        std::string pattern = (fs::temp_directory_path(tmpError) / "tower-demo-data-XXXXXX").string();
+        if (tmpError || !mkdtemp(pattern.data())) return Fail(1, "demo: cannot create a temporary data directory: " + std::string(std::strerror(errno)));
+        options.dataDir = pattern;
+    }
     std::string out = options.outDir.empty() ? "tower-demo" : options.outDir;
     std::error_code ec;
     fs::create_directories(out, ec);
@@ -108,7 +118,9 @@ int main(int argc, char** argv) {
         return status == 0 ? 0 : Fail(status, error);
     }
     if (options.command == "path") {
-        int status = PathCommand::Run(std::cin, std::cout, error);
+        std::string text;
+        if (!ReadStdin(text, error)) return Fail(2, "path: " + error);
+        int status = PathCommand::Run(text, std::cout, error);
         return status == 0 ? 0 : Fail(status, error);
     }
 

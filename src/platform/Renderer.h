@@ -38,6 +38,8 @@ public:
     virtual void Present() = 0;
     // Writes the last drawn frame as PNG.
     virtual bool SavePng(const std::string& file, std::string& error) = 0;
+    // The last drawn frame as the bytes of a PNG file, for a caller that writes files its own way.
+    virtual bool EncodePng(std::string& png, std::string& error) = 0;
     // Pointer pixel (window coordinates; output pixels offscreen) -> reference screen point at its centre.
     virtual Vec2 ToReference(int px, int py) const = 0;
     virtual bool IsWindow() const = 0;

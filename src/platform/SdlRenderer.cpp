@@ -1165,6 +1165,38 @@ void SdlRenderer::Present() {
     SDL_RenderPresent(renderer_);
 }
 
+bool SdlRenderer::EncodePng(std::string& png, std::string& error) {
+    SDL_Surface* shot = surface_;
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+            error = std::string("cannot read the frame: ") + SDL_GetError();
+            if (shot) SDL_FreeSurface(shot);
+            return false;
+        }
+    }
+    // Room for the picture stored without any compression, plus the format's own overhead: a
+    // PNG is never larger than that.
+    const size_t raw = static_cast<size_t>(shot->w) * 4u * static_cast<size_t>(shot->h);
+    png.assign(raw + raw / 64 + static_cast<size_t>(shot->h) + (64u << 10), '\0');
+    SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    bool ok = rw && IMG_SavePNG_RW(shot, rw, 0) == 0;
+    if (ok) {
+        Sint64 end = SDL_RWtell(rw);
+        ok = end > 0;
+        if (ok) png.resize(static_cast<size_t>(end));
+    }
+    if (!ok) {
+        error = std::string("cannot encode the PNG: ") + IMG_GetError();
+        png.clear();
+    }
+    if (rw) SDL_RWclose(rw);
+    if (window_) SDL_FreeSurface(shot);
+    return ok;
+}
+
 bool SdlRenderer::SavePng(const std::string& file, std::string& error) {
     SDL_Surface* shot = surface_;
     if (window_) {

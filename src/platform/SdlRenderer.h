@@ -39,6 +39,7 @@ public:
     void Invalidate() override { invalid_ = true; }
     void Present() override;
     bool SavePng(const std::string& file, std::string& error) override;
+    bool EncodePng(std::string& png, std::string& error) override;
     Vec2 ToReference(int px, int py) const override;
     bool IsWindow() const override { return window_ != nullptr; }
     std::string Name() const override;

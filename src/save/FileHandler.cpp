@@ -493,3 +493,28 @@ bool FileHandler::WildcardMatch(const std::string& pattern, const std::string& n
     while (pi < p.size() && p[pi] == "*") ++pi;
     return pi == p.size();
 }
+
+bool FileHandler::WriteWhole(const std::string& file, std::string_view bytes, std::string& why) {
+    const fs::path target(file);
+    const std::string name = target.filename().string();
+    if (name.empty() || name == "." || name == "..") {
+        why = file + ": not a file name";
+        return false;
+    }
+    const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    Fd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) {
+        why = "cannot open " + parent.string() + ": " + ErrnoText();
+        return false;
+    }
+    if (const mode_t m = ModeAt(dir.fd, name); m && S_ISDIR(m)) {
+        why = file + ": " + KindOf(m);
+        return false;
+    }
+    if (!ReplaceAt(dir.fd, name, std::string(bytes), why)) {
+        why = file + ": " + why;
+        return false;
+    }
+    ::fsync(dir.fd);
+    return true;
+}

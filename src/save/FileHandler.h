@@ -76,6 +76,13 @@ public:
     // no directory `path1`.
     void CopyDataTo(const std::string& path1, const std::string& path2) const;
 
+    // Writes `bytes` as the file `file` the way records are written: a new temporary beside it
+    // (created fresh, never through a link), flushed, then renamed over the target, so a link
+    // or a file planted at `file` is replaced, never written through, and a failed write leaves
+    // the old file whole. The directory of `file` is the caller's choice and must exist. False
+    // with `why` set.
+    static bool WriteWhole(const std::string& file, std::string_view bytes, std::string& why);
+
     // Whether `pattern` (`*`, `?`) matches all of `name`; `?` is one UTF-8 character.
     static bool WildcardMatch(const std::string& pattern, const std::string& name);
 
