@@ -92,3 +92,5 @@ bool Game::Start(std::string& error) {
     }
     return true;
 }
+
+bool Game::SaveOnQuit() { return GameManager::Exists() && GameManager::Instance()->SaveOnQuit(); }

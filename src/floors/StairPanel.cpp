@@ -30,7 +30,7 @@ int StairPanel::IconOf(const std::string& service) {
 void StairPanel::OnInit() {
     path = "UI/Panel/StairPanel";
     GameManager::Instance()->NoClick();
-    if (SceneDataSetting* d = SceneManager::CurrentData()) d->Save();
+    GameManager::Instance()->Save();
 }
 
 void StairPanel::SeekUI() {

@@ -41,6 +41,5 @@ void UpDownDoor::Enter() {
     }
     if (isAward) gm->data.has61Item = false;
     gm->Save();
-    if (SceneDataSetting* d = SceneManager::CurrentData()) d->Save();
     PanelManager::Open<ChooseLvBlack>({target, isUp});
 }

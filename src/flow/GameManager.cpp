@@ -2,7 +2,9 @@
 // changed through the ledger and its results are posted here.
 #include "flow/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/AudManager.h"
 #include "core/EventManager.h"
@@ -20,6 +22,7 @@
 #include "platform/Registry.h"
 #include "platform/Widgets.h"
 #include "save/GameSavePanel.h"
+#include "save/SaveCommit.h"
 #include "save/SaveManager.h"
 #include "ui/ChooseLvBlack.h"
 #include "ui/GamePanel.h"
@@ -118,9 +121,32 @@ void GameManager::Save() {
         data.attack = p->attack;
         data.armor = p->armor;
     }
+    // Every save point writes the whole game as one commit: the hero's record, the floor he
+    // stands on and the settings. Saved apart, a crash between them brings back a floor's
+    // pickups while their effect stays, or undoes a fight and keeps the enemy dead.
+    MainData saved = data;
+    // Coins still on their way count as paid: the kill that dropped them is in this save. They
+    // land later without anything added twice, since the live count only grows on landing.
+    saved.coin = static_cast<int32_t>(std::clamp<int64_t>(int64_t{saved.coin} + DropCoin::InFlightValue(), INT32_MIN, INT32_MAX));
+    SaveCommit commit;
+    commit.Add(saved, "", "MainData");
+    if (SceneDataSetting* floor = SceneManager::Exists() ? SceneManager::CurrentData() : nullptr; floor && floor->IsSetUp())
+        commit.Add(floor->data, "", floor->FileName());
     SaveManager* sm = SaveManager::Instance();
-    sm->Save(data, "MainData");
-    sm->fileHandler->Save(gameData, sm->path, "Game", "GameData");
+    if (!sm->settingsRefused) commit.Add(gameData, "Game", "GameData");
+    sm->Commit(commit);
+}
+
+bool GameManager::SaveOnQuit() {
+    // Only a game in progress: the menu holds no floor, and its record was saved on leaving.
+    if (!currLv.get()) return false;
+    SceneDataSetting* setting = SceneManager::Exists() ? SceneManager::CurrentData() : nullptr;
+    if (!setting || !setting->IsSetUp()) return false;
+    // As a floor change leaves it: the floor to come back to from the treasure room, then the
+    // whole game in one commit.
+    if (setting->roomId != 61) data.oriLv = setting->roomId;
+    Save();
+    return true;
 }
 
 void GameManager::CreateLv(int id) {
@@ -161,7 +187,6 @@ void GameManager::UnlockLv() {
     if (GameObject* lv = currLv.get()) {
         SceneDataSetting* setting = SceneManager::CurrentData();
         if (setting && setting->roomId != 61) data.oriLv = setting->roomId;
-        if (setting) setting->Save();
         DropCoin::CreditInFlight();
         Save();
         world().Destroy(lv);

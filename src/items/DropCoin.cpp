@@ -72,6 +72,12 @@ bool DropCoin::AnyInFlight() {
     return any;
 }
 
+int64_t DropCoin::InFlightValue() {
+    int64_t total = 0;
+    ForEachShown([&](DropCoin& c) { total += c.value; });
+    return total;
+}
+
 int32_t DropCoin::CreditInFlight() {
     if (!GameManager::Exists()) return 0;
     int64_t total = 0;

@@ -1,6 +1,8 @@
 // A coin dropped by a dying enemy: it bursts away, rests, then homes in on the hero, who
 // collects it on contact. Pooled: every showing scatters it afresh.
 #pragma once
+#include <cstdint>
+
 #include "items/CoinScatter.h"
 #include "platform/AssetRef.h"
 #include "platform/Behaviour.h"
@@ -30,6 +32,8 @@ public:
     // the coins credited. Run when the floor is left: a coin only pays on reaching the hero, and
     // one still on its way would otherwise pay into whatever game is played next, or never.
     static int32_t CreditInFlight();
+    // The coins every shown coin will pay on landing: what a save counts as already paid.
+    static int64_t InFlightValue();
     // True while any dropped coin is shown.
     static bool AnyInFlight();
 
