@@ -1,4 +1,4 @@
-// The kill test's hook in the save layer.
+// The kill test's hooks in the save layer.
 #include "save/CrashPoint.h"
 
 #include <unistd.h>
@@ -18,14 +18,29 @@ int64_t ExitAfter() {
     }();
     return k;
 }
+bool Trace() {
+    static const bool on = [] {
+        const char* v = std::getenv("TOWER_SAVE_TRACE_STEPS");
+        return v && std::string(v) == "1";
+    }();
+    return on;
+}
 int64_t done = 0;
+
+void Say(const char* what, const char* file) {
+    const std::string line = "tower: save step " + std::to_string(done) + ": " + what + " " + file + "\n";
+    ssize_t ignored = ::write(2, line.data(), line.size());
+    (void)ignored;
+}
 }  // namespace
 
 void CrashPoint::Step(const char* what, const char* file) {
     const int64_t k = ExitAfter();
-    if (k == 0 || ++done != k) return;
-    const std::string line = "tower: save step " + std::to_string(done) + ": " + what + " " + file + "\n";
-    ssize_t ignored = ::write(2, line.data(), line.size());
-    (void)ignored;
+    const bool trace = Trace();
+    if (k == 0 && !trace) return;
+    ++done;
+    if (trace) Say(what, file);
+    if (done != k) return;
+    if (!trace) Say(what, file);
     ::_exit(86);
 }
