@@ -15,6 +15,7 @@
 #include "floors/AStar.h"
 #include "floors/SceneDataSetting.h"
 #include "floors/SceneManager.h"
+#include "items/CollPlayer.h"
 #include "items/DropCoin.h"
 #include "npcs/SayPanel.h"
 #include "platform/Instantiate.h"
@@ -125,6 +126,10 @@ void GameManager::Save() {
     // stands on and the settings. Saved apart, a crash between them brings back a floor's
     // pickups while their effect stays, or undoes a fight and keeps the enemy dead.
     MainData saved = data;
+    // So is the blast of an enemy that explodes as it dies, which reaches the hero at the next
+    // contact step: saved without it, a crash in between would spare him the loss.
+    if (Player* p = player.get())
+        saved.hp = static_cast<int32_t>(std::clamp<int64_t>(int64_t{saved.hp} + CollPlayer::PendingHeroChange(*p), INT32_MIN, INT32_MAX));
     // Coins still on their way count as paid: the kill that dropped them is in this save. They
     // land later without anything added twice, since the live count only grows on landing.
     saved.coin = static_cast<int32_t>(std::clamp<int64_t>(int64_t{saved.coin} + DropCoin::InFlightValue(), INT32_MIN, INT32_MAX));

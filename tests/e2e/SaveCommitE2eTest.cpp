@@ -21,6 +21,16 @@ json Walk(size_t n) {
     for (size_t i = 0; i < n && i < all.size(); ++i) out.push_back(all[i]);
     return out;
 }
+// Floors 1 to 4 of the walkthrough and the first `n` steps of floor 5.
+json ToFloor5(size_t n) {
+    json out = json::array();
+    for (const char* f : {"01-floor1.json", "02-floor2.json", "03-floor3.json", "04-floor4.json", "05-floor5.json"}) {
+        json all = json::parse(Slurp(fs::path(TOWER_CONTENT_DIR) / "Walkthrough" / f));
+        const size_t take = std::string(f) == "05-floor5.json" ? std::min(n, all.size()) : all.size();
+        for (size_t i = 0; i < take; ++i) out.push_back(all[i]);
+    }
+    return out;
+}
 // Through the yellow key at (5, 3), its dialogue closed: the key is taken, nothing saved yet.
 json KeyTaken() { return Walk(34); }
 // Up to the tap on the enemy at (7, 5), whose death drops a coin.
@@ -213,6 +223,26 @@ TEST_F(SaveCommitE2eTest, CoinsStillFlyingAtTheKillsSaveArePaidInItAndNotAgainOn
     json d = Loaded();
     EXPECT_TRUE(d["enemies"][2]["isDie"].get<bool>());
     EXPECT_EQ(d["data"]["coin"], before + 1) << "the kill's save holds its coin";
+}
+
+TEST_F(SaveCommitE2eTest, TheBlastOfAnEnemyThatExplodesAsItDiesIsInTheSaveOfItsDeath) {
+    // Floor 5's exploding enemy at (9, 1): it dies, then its blast reaches the hero a frame later.
+    const json steps = Then(ToFloor5(14), {Frames(60)});
+    const std::vector<std::string> trace = StepsOf(steps);
+    std::vector<size_t> ends;
+    for (size_t k = 0; k < trace.size(); ++k)
+        if (trace[k] == "journal removed SaveJournal") ends.push_back(k + 1);
+    ASSERT_GE(ends.size(), 2u);
+    const json after = GetJson("Data1/MainData");
+    ASSERT_EQ(after["hp"], 269) << "the walkthrough's hit points after the blast";
+    // Cut right after the death's commit (the one before the coin's landing).
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+    RunResult cut = ScriptWith("TOWER_SAVE_EXIT_AFTER_STEP=" + std::to_string(ends[ends.size() - 2]), steps);
+    ASSERT_EQ(cut.status, 86) << cut.err;
+    json d = Loaded();
+    EXPECT_TRUE(d["enemies"][3]["isDie"].get<bool>());
+    EXPECT_EQ(d["hero"]["hp"], 269) << "the death is saved with the blast it set off";
 }
 
 TEST_F(SaveCommitE2eTest, AnUnreadableMainDataFallsBackToTheCommitBeforeItWithItsFloorRecord) {
