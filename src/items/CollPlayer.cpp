@@ -31,6 +31,8 @@ void CollPlayer::OnDisable() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
+void CollPlayer::OnDestroy() { OnDisable(); }
+
 void CollPlayer::OnTriggerEnter(Collider& other) {
     if (Player* p = other.gameObject()->GetComponent<Player>()) {
         touched_ = true;

@@ -15,6 +15,8 @@ public:
     // Shown: counted by PendingHeroChange until its contact with the hero.
     void OnEnable() override;
     void OnDisable() override;
+    // Also off the list when torn down with its world without a disable step.
+    void OnDestroy() override;
     // A contact with the hero begins: Player::ChangeHp(damage).
     void OnTriggerEnter(Collider& other) override;
 
