@@ -631,6 +631,12 @@ bool FileHandler::Commit(const SaveCommit& commit, const std::string& path, cons
         }
         names.push_back(f.dir);
     }
+    // A commit of this run that failed half-way (a disk fault after its journal) is finished
+    // first: its journal would be overwritten by this one, and its other files left behind.
+    if (!FinishJournal(path, slot.fd, where)) {
+        why = "上一次中断的保存无法补完";
+        return false;
+    }
     CommitDirs dirs;
     if (!OpenCommitDirs(path, slot.fd, names, true, dirs, why)) return false;
 
@@ -704,28 +710,7 @@ void FileHandler::Recover() const {
     // 1. Journals first: a commit's temporaries may lie in another directory than its journal.
     for (const std::string& name : dirs) {
         Fd dir = OpenDir(dataRoot_, name, false, why, missing);
-        if (!dir || !S_ISREG(ModeAt(dir.fd, SaveJournal::kFileName))) continue;
-        const std::string where = Combine(dataRoot_, name);
-        std::string text;
-        std::optional<SaveJournal> journal;
-        if (ReadAt(dir.fd, SaveJournal::kFileName, text, why)) journal = SaveJournal::FromText(text, why);
-        if (!journal) {
-            // Not one of ours: set aside, and its temporaries go with the other leftovers.
-            const std::string aside = std::string(SaveJournal::kFileName) + ".unreadable";
-            ::renameat(dir.fd, SaveJournal::kFileName, dir.fd, aside.c_str());
-            Log::Write("存档日志无法读取，已移到 " + aside + "：" + where + ": " + why);
-            continue;
-        }
-        std::vector<std::string> others;
-        for (const SaveJournal::Entry& e : journal->entries) others.push_back(e.dir);
-        CommitDirs fds;
-        if (!OpenCommitDirs(dataRoot_, dir.fd, others, true, fds, why) || !Apply(*journal, dir.fd, fds.fds, where, why)) {
-            Log::Write("中断的保存无法补完：" + where + ": " + why);
-            continue;
-        }
-        ::unlinkat(dir.fd, SaveJournal::kFileName, 0);
-        SyncDir(dir.fd);
-        Log::Write("补完了中断的保存：" + where);
+        if (dir) FinishJournal(dataRoot_, dir.fd, Combine(dataRoot_, name));
     }
     // 2. Temporaries no journal names: a commit that died before its journal was whole.
     for (const std::string& name : dirs) {
@@ -738,6 +723,31 @@ void FileHandler::Recover() const {
     }
     // 3. A record that cannot be read, where the commit before it left a good one.
     for (const std::string& name : dirs) RestorePrevious(name, name == "Game" ? "GameData" : "MainData");
+}
+
+bool FileHandler::FinishJournal(const std::string& path, int dir, const std::string& where) const {
+    if (!S_ISREG(ModeAt(dir, SaveJournal::kFileName))) return true;
+    std::string text, why;
+    std::optional<SaveJournal> journal;
+    if (ReadAt(dir, SaveJournal::kFileName, text, why)) journal = SaveJournal::FromText(text, why);
+    if (!journal) {
+        // Not one of ours: set aside, and its temporaries go with the other leftovers.
+        const std::string aside = std::string(SaveJournal::kFileName) + ".unreadable";
+        ::renameat(dir, SaveJournal::kFileName, dir, aside.c_str());
+        Log::Write("存档日志无法读取，已移到 " + aside + "：" + where + ": " + why);
+        return true;
+    }
+    std::vector<std::string> others;
+    for (const SaveJournal::Entry& e : journal->entries) others.push_back(e.dir);
+    CommitDirs fds;
+    if (!OpenCommitDirs(path, dir, others, true, fds, why) || !Apply(*journal, dir, fds.fds, where, why)) {
+        Log::Write("中断的保存无法补完：" + where + ": " + why);
+        return false;
+    }
+    ::unlinkat(dir, SaveJournal::kFileName, 0);
+    SyncDir(dir);
+    Log::Write("补完了中断的保存：" + where);
+    return true;
 }
 
 void FileHandler::RestorePrevious(const std::string& dirName, const std::string& primary) const {

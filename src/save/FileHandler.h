@@ -111,6 +111,9 @@ private:
     // stopped them; `dirs` maps each entry's directory to its descriptor.
     bool Apply(const SaveJournal& journal, int journalDir, const std::vector<std::pair<std::string, int>>& dirs,
                const std::string& where, std::string& why) const;
+    // Carries out the journal left in the directory `dir` (join(path, its name) is `where`), if
+    // any; a journal that is not one of ours is moved aside. False when it cannot be finished.
+    bool FinishJournal(const std::string& path, int dir, const std::string& where) const;
     // Falls back to the NAME.prev files of the directory `dirName` when `primary` cannot be read.
     void RestorePrevious(const std::string& dirName, const std::string& primary) const;
     // Empty when `dir` may be deleted, renamed or copied; otherwise why not.

@@ -110,6 +110,20 @@ TEST_F(SaveCommitTest, StartUpFinishesAJournalWhoseRenamesACrashStopped) {
     EXPECT_FALSE(fs::exists(root_ / "Data1/SaveJournal"));
 }
 
+TEST_F(SaveCommitTest, ACommitFirstFinishesOneThatAFaultStoppedEarlierInTheSameRun) {
+    ASSERT_TRUE(Commit(1, 1, false));
+    // A commit of floor 1 that stopped after its journal; the next one saves floor 2.
+    WriteText(root_ / "Data1/.Room1.tmp", R"({"itemData":[false]})");
+    SaveJournal j;
+    j.entries = {{"", "Room1", true, ""}};
+    WriteText(root_ / "Data1/SaveJournal", j.ToText());
+    ASSERT_TRUE(Commit(7, 2, true));
+    EXPECT_EQ(Json("Data1/Room1")["itemData"], nlohmann::json::array({false})) << "the stopped commit's floor landed";
+    EXPECT_EQ(Json("Data1/MainData")["coin"], 7);
+    EXPECT_FALSE(fs::exists(root_ / "Data1/SaveJournal"));
+    EXPECT_FALSE(fs::exists(root_ / "Data1/.Room1.tmp"));
+}
+
 TEST_F(SaveCommitTest, StartUpDiscardsTemporariesOfACommitThatNeverGotItsJournal) {
     ASSERT_TRUE(Commit(1, 1, false));
     const std::string main = ReadText(root_ / "Data1/MainData");
