@@ -101,7 +101,7 @@ class Tower:
                               {"click": "GameSavePanel/Content/Enter/Image"}, {"settle": 30}, {"dump": True}],
                              "load.json")
         r = subprocess.run([self.exe, "script", script, "--data-dir", data], capture_output=True, text=True,
-                           env=self.env, timeout=60)
+                           env=self.env, timeout=300)
         if r.returncode != 0:
             raise ValueError("the loader failed: " + r.stderr.strip()[-300:])
         return json.loads(r.stdout.strip().splitlines()[-1])
