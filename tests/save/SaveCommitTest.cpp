@@ -117,8 +117,11 @@ TEST_F(SaveCommitTest, ACommitFirstFinishesOneThatAFaultStoppedEarlierInTheSameR
     SaveJournal j;
     j.entries = {{"", "Room1", true, ""}};
     WriteText(root_ / "Data1/SaveJournal", j.ToText());
+    Log::TakeCaptured();
     ASSERT_TRUE(Commit(7, 2, true));
-    EXPECT_EQ(Json("Data1/Room1")["itemData"], nlohmann::json::array({false})) << "the stopped commit's floor landed";
+    const std::vector<std::string> log = Log::TakeCaptured();
+    EXPECT_EQ(Json("Data1/Room1")["itemData"], nlohmann::json::array({false}))
+        << "the stopped commit's floor landed; " << ::testing::PrintToString(log);
     EXPECT_EQ(Json("Data1/MainData")["coin"], 7);
     EXPECT_FALSE(fs::exists(root_ / "Data1/SaveJournal"));
     EXPECT_FALSE(fs::exists(root_ / "Data1/.Room1.tmp"));
