@@ -104,3 +104,5 @@ void Game::RouteInput() {
     padFocus_.Route(*world_);
     uiInput_.Route(*world_);
 }
+
+bool Game::SaveOnQuit() { return GameManager::Exists() && GameManager::Instance()->SaveOnQuit(); }

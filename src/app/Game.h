@@ -20,6 +20,8 @@ public:
     // Checks the content the start needs and builds the scene. False with one line in `error`
     // (the file and the fault) when content is missing or malformed.
     bool Start(std::string& error);
+    // Saves the game in progress (if any) as a floor change does: run when the game is closed.
+    bool SaveOnQuit();
     // Tries the audio device; the silent backend stays when none opens.
     void OpenAudio();
 

@@ -1,6 +1,8 @@
 // Scripted headless runs.
 #include "app/ScriptRunner.h"
 
+#include "app/QuitSignal.h"
+
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -73,7 +75,14 @@ void ScriptRunner::PollInput(World& world) {
     game_.RouteInput();
 }
 
-void ScriptRunner::Frame() { game_.world().Frame(Game::kFrameTime); }
+void ScriptRunner::Frame() {
+    // A stop signal ends the script like the menu's quit: every waiting step stops at once.
+    if (QuitSignal::Raised()) {
+        game_.world().quitRequested = true;
+        return;
+    }
+    game_.world().Frame(Game::kFrameTime);
+}
 
 bool ScriptRunner::IsStepName(std::string_view kind) {
     static constexpr std::string_view kSteps[] = {"frames", "wait", "tapScreen", "tapCell", "click",  "read", "hover",

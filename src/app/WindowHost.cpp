@@ -9,6 +9,7 @@
 
 #include "app/Game.h"
 #include "platform/Audio.h"
+#include "app/QuitSignal.h"
 #include "platform/KeyNames.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
@@ -138,7 +139,7 @@ int WindowHost::Run() {
     int quiet = 0;
     // The quit button plays its click first: keep the window a moment so the sound is heard.
     double quitLeft = 0.25;
-    while (!closed_ && quitLeft > 0) {
+    while (!closed_ && quitLeft > 0 && !QuitSignal::Raised()) {
         if (planned > 0) {
             // Asleep in the event queue: any event (a key, the pointer, the window) wakes at once.
             double left = last + planned - now();
@@ -155,5 +156,7 @@ int WindowHost::Run() {
         quiet = wake > frameTime ? quiet + 1 : 0;
         planned = w.quitRequested ? 0 : IdleFor(wake, quiet, frameTime);
     }
+    // Closing the window, a stop signal and the menu's quit all keep the game being played.
+    game_.SaveOnQuit();
     return 0;
 }

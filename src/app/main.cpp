@@ -18,6 +18,7 @@
 #include "app/ForecastCommand.h"
 #include "app/Game.h"
 #include "app/Options.h"
+#include "app/QuitSignal.h"
 #include "app/PathCommand.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowHost.h"
@@ -38,6 +39,12 @@ int RunSteps(Game& game, const nlohmann::json& steps) {
     ScriptRunner runner(game, std::cout);
     std::string error;
     int status = runner.Run(steps, error);
+    // The menu's quit or a stop signal ended the run: the game in progress is kept.
+    const bool saved = game.world().quitRequested && game.SaveOnQuit();
+    if (const int sig = QuitSignal::Raised()) {
+        std::cout.flush();
+        return Fail(128 + sig, "stopped by signal " + std::to_string(sig) + (saved ? "; the game in progress was saved" : ""));
+    }
     if (status != 0) return Fail(status, error);
     return 0;
 }
@@ -90,6 +97,9 @@ int RunDemo(Options options) {
 
 int main(int argc, char** argv) {
     const uint64_t startedAt = SDL_GetPerformanceCounter();
+    // SDL would turn these into a window close event that headless runs never read.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    QuitSignal::Install();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     std::optional<Options> parsed = ParseOptions(args, error);

@@ -210,10 +210,8 @@ void BaseEnemy::ChangeHp(int32_t amount) {
     gameObject()->SetActive(false);
     Bomb();
     SceneDataSetting* floor = SceneManager::Exists() ? SceneManager::CurrentData() : nullptr;
-    if (floor) {
-        floor->UpdateAllEnemyInfo();
-        floor->Save();
-    }
+    if (floor) floor->UpdateAllEnemyInfo();
+    // The death, the hero's loss and the coins (still flying, counted as paid) in one commit.
     gm->Save();
     UpdateData();
 }

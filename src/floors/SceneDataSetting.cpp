@@ -96,6 +96,7 @@ Routine SceneDataSetting::SetInit() {
     SetDoor();
     SetSpeItem();
     SetSpeStopItem();
+    setUp_ = true;
     // A floor copy (the stairs panel's preview) has lost its SceneManager: shown, never set up.
     if (gameObject()->GetComponent<SceneManager>()) SceneManager::Instance()->Init();
 }
@@ -121,7 +122,9 @@ void SceneDataSetting::Load() {
     }
 }
 
-void SceneDataSetting::Save() { SaveManager::Instance()->Save(data, FileName()); }
+void SceneDataSetting::Save() {
+    if (GameManager::Exists()) GameManager::Instance()->Save();
+}
 
 void SceneDataSetting::SetEnemy() {
     GameObject* group = enemyParent.get();

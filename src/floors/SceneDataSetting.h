@@ -19,7 +19,11 @@ public:
     // Reads "Room" + roomId of the current slot (a fresh record when there is none). Lists longer
     // than their group are cut to the group's size with one log line each.
     void Load() override;
+    // The game's whole save point (see GameManager::Save): the room record never lands alone.
     void Save() override;
+    // True once the floor's objects are set from the record: before that the record is not yet
+    // the floor's state and must not be saved over the one on the disk.
+    bool IsSetUp() const { return setUp_; }
     void SetEnemy();
     void SetItem();
     void SetNpc();
@@ -32,5 +36,6 @@ public:
 
 private:
     Routine SetInit();
+    bool setUp_ = false;
     static void Restore(GameObject* group, std::vector<bool>& list);
 };

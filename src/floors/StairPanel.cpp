@@ -31,7 +31,7 @@ void StairPanel::OnInit() {
     path = "UI/Panel/StairPanel";
     closeButtonPath = "Close";
     GameManager::Instance()->NoClick();
-    if (SceneDataSetting* d = SceneManager::CurrentData()) d->Save();
+    GameManager::Instance()->Save();
 }
 
 void StairPanel::SeekUI() {

@@ -44,6 +44,5 @@ void UpDownDoor::Enter() {
     gm->KeepUndo(UndoKind::FloorChange, target, beside ? std::optional<Vec3>(beside->Position()) : std::nullopt);
     if (isAward) gm->data.has61Item = false;
     gm->Save();
-    if (SceneDataSetting* d = SceneManager::CurrentData()) d->Save();
     PanelManager::Open<ChooseLvBlack>({target, isUp});
 }

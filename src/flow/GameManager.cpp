@@ -2,9 +2,9 @@
 // changed through the ledger and its results are posted here.
 #include "flow/GameManager.h"
 
-#include "platform/Resources.h"
-
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/AudManager.h"
 #include "core/EventManager.h"
@@ -17,14 +17,17 @@
 #include "floors/SceneManager.h"
 #include "hero/CheckManager.h"
 #include "hero/Player.h"
+#include "items/CollPlayer.h"
 #include "items/DropCoin.h"
 #include "npcs/SayPanel.h"
 #include "platform/Instantiate.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/Registry.h"
+#include "platform/Resources.h"
 #include "platform/Widgets.h"
 #include "save/GameSavePanel.h"
+#include "save/SaveCommit.h"
 #include "save/SaveManager.h"
 #include "ui/ChooseLvBlack.h"
 #include "ui/EndingPanel.h"
@@ -128,9 +131,36 @@ void GameManager::Save() {
         data.attack = p->attack;
         data.armor = p->armor;
     }
+    // Every save point writes the whole game as one commit: the hero's record, the floor he
+    // stands on and the settings. Saved apart, a crash between them brings back a floor's
+    // pickups while their effect stays, or undoes a fight and keeps the enemy dead.
+    MainData saved = data;
+    // So is the blast of an enemy that explodes as it dies, which reaches the hero at the next
+    // contact step: saved without it, a crash in between would spare him the loss.
+    if (Player* p = player.get())
+        saved.hp = static_cast<int32_t>(std::clamp<int64_t>(int64_t{saved.hp} + CollPlayer::PendingHeroChange(*p), INT32_MIN, INT32_MAX));
+    // Coins still on their way count as paid: the kill that dropped them is in this save. They
+    // land later without anything added twice, since the live count only grows on landing.
+    saved.coin = static_cast<int32_t>(std::clamp<int64_t>(int64_t{saved.coin} + DropCoin::InFlightValue(), INT32_MIN, INT32_MAX));
+    SaveCommit commit;
+    commit.Add(saved, "", "MainData");
+    if (SceneDataSetting* floor = SceneManager::Exists() ? SceneManager::CurrentData() : nullptr; floor && floor->IsSetUp())
+        commit.Add(floor->data, "", floor->FileName());
     SaveManager* sm = SaveManager::Instance();
-    sm->Save(data, "MainData");
-    sm->fileHandler->Save(gameData, sm->path, "Game", "GameData");
+    if (!sm->settingsRefused) commit.Add(gameData, "Game", "GameData");
+    sm->Commit(commit);
+}
+
+bool GameManager::SaveOnQuit() {
+    // Only a game in progress: the menu holds no floor, and its record was saved on leaving.
+    if (!currLv.get()) return false;
+    SceneDataSetting* setting = SceneManager::Exists() ? SceneManager::CurrentData() : nullptr;
+    if (!setting || !setting->IsSetUp()) return false;
+    // As a floor change leaves it: the floor to come back to from the treasure room, then the
+    // whole game in one commit.
+    if (setting->roomId != 61) data.oriLv = setting->roomId;
+    Save();
+    return true;
 }
 
 void GameManager::CreateLv(int id) {
@@ -185,7 +215,6 @@ void GameManager::UnlockLv() {
     if (GameObject* lv = currLv.get()) {
         SceneDataSetting* setting = SceneManager::CurrentData();
         if (setting && setting->roomId != 61) data.oriLv = setting->roomId;
-        if (setting) setting->Save();
         DropCoin::CreditInFlight();
         Save();
         world().Destroy(lv);
@@ -286,9 +315,14 @@ void GameManager::Undo() {
         p->armor = data.armor;
         if (GameObject* dragon = p->drogenFollow.get()) dragon->SetActive(data.drogenEnterTeam);
     }
+    // The kept records land as one commit, like any save point; the floor being left is not in
+    // it (its record is the one kept), so nothing of the decision taken back survives a crash.
     SaveManager* sm = SaveManager::Instance();
-    for (UndoRoom& r : s.rooms) sm->Save(r.data, "Room" + std::to_string(r.roomId));
-    Save();
+    SaveCommit commit;
+    commit.Add(data, "", "MainData");
+    for (UndoRoom& r : s.rooms) commit.Add(r.data, "", "Room" + std::to_string(r.roomId));
+    if (!sm->settingsRefused) commit.Add(gameData, "Game", "GameData");
+    sm->Commit(commit);
     isUp = s.isUp;
     arrivalSpot = s.heroPos;
     placeCompanion = true;

@@ -64,7 +64,11 @@ public:
     double WakeAfter() const override;
 
     void Load() override;
+    // One save point: MainData, the current floor's room record and GameData in one commit.
     void Save() override;
+    // Saves the game in progress as a floor change does, when the window closes, a signal asks
+    // the game to stop or the menu's quit is pressed. False (nothing saved) without a game.
+    bool SaveOnQuit();
     // Leaves the current floor and builds floor `id`; refused (the current floor stays) when
     // there is no such floor. The hero's walk ends here, so he stands where the new floor
     // places him instead of walking on along the old floor's path.

@@ -92,6 +92,12 @@ void DropCoin::DiscardInFlight() {
     ForEachShown([](DropCoin& c) { c.gameObject()->SetActive(false); });
 }
 
+int64_t DropCoin::InFlightValue() {
+    int64_t total = 0;
+    ForEachShown([&](DropCoin& c) { total += c.value; });
+    return total;
+}
+
 int32_t DropCoin::CreditInFlight() {
     if (!GameManager::Exists()) return 0;
     int64_t total = 0;

@@ -1,6 +1,8 @@
 // A coin dropped by a dying enemy: it bursts away, rests, then homes in on the hero, who
 // collects it on contact. Pooled: every showing scatters it afresh.
 #pragma once
+#include <cstdint>
+
 #include "items/CoinScatter.h"
 #include "platform/AssetRef.h"
 #include "platform/Behaviour.h"
@@ -46,6 +48,8 @@ public:
     // Hides every coin still shown without paying it: the kill that dropped it is being taken
     // back.
     static void DiscardInFlight();
+    // The coins every shown coin will pay on landing: what a save counts as already paid.
+    static int64_t InFlightValue();
     // True while any dropped coin is shown.
     static bool AnyInFlight();
 

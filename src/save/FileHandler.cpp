@@ -20,6 +20,8 @@
 
 #include "platform/InputFile.h"
 #include "platform/JsonInput.h"
+#include "save/CrashPoint.h"
+#include "save/SaveJournal.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -158,6 +160,38 @@ std::string TempFor(const std::string& target) { return "." + target + ".tmp"; }
 
 bool IsLeftoverTemp(const std::string& name) {
     return name.size() > 5 && name[0] == '.' && name.ends_with(".tmp");
+}
+
+bool SyncDir(int dir) { return ::fsync(dir) == 0 || errno == EINVAL || errno == EROFS; }
+
+// Whether the regular file `name` of `dir` reads as a record.
+bool IsRecordAt(int dir, const std::string& name) {
+    std::string text, why;
+    return S_ISREG(ModeAt(dir, name)) && ReadAt(dir, name, text, why) && FileHandler::ParseRecord(text, why).has_value();
+}
+
+// The names directly inside `dir` (a descriptor that stays open).
+std::vector<std::string> NamesIn(int dir) {
+    std::vector<std::string> out;
+    const int copy = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (copy < 0) return out;
+    DIR* listing = ::fdopendir(copy);
+    if (!listing) {
+        ::close(copy);
+        return out;
+    }
+    while (const dirent* e = ::readdir(listing)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") out.push_back(name);
+    }
+    ::closedir(listing);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool IsSlotName(const std::string& name) {
+    if (!name.starts_with("Data") || name.size() == 4 || name[4] == '0' || name.size() > 13) return false;
+    return std::all_of(name.begin() + 4, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Replaces the file `name` of `dir` with `text` in one step: a reader sees the old file or the
@@ -457,10 +491,17 @@ void FileHandler::CopyDataTo(const std::string& path1, const std::string& path2)
     }
     DIR* listing = ::fdopendir(std::exchange(from2.fd, -1));
     if (!listing) return;
+    // The target's previous files belong to the game being overwritten: falling back to them
+    // would mix that game with this one.
+    for (const std::string& name : NamesIn(to.fd))
+        if (name.ends_with(kPrevSuffix) && !S_ISDIR(ModeAt(to.fd, name))) ::unlinkat(to.fd, name.c_str(), 0);
     while (const dirent* e = ::readdir(listing)) {
         const std::string name = e->d_name;
-        // Links are not files of the slot; copying one would copy whatever it points at.
-        if (!S_ISREG(ModeAt(from.fd, name)) || IsLeftoverTemp(name)) continue;
+        // Links are not files of the slot; copying one would copy whatever it points at. The
+        // source's journal and previous files describe its own commits, not the copy.
+        if (!S_ISREG(ModeAt(from.fd, name)) || IsLeftoverTemp(name) || name == SaveJournal::kFileName ||
+            name.ends_with(kPrevSuffix))
+            continue;
         // Through a temporary, like a save: a failed copy must not leave half a record behind,
         // and a link of that name in the target is replaced, not written through.
         std::string text;
@@ -517,4 +558,265 @@ bool FileHandler::WriteWhole(const std::string& file, std::string_view bytes, st
     }
     ::fsync(dir.fd);
     return true;
+}
+
+// ---- commits ----
+
+namespace {
+// A descriptor per directory a commit touches: "" is the slot (the journal's directory).
+struct CommitDirs {
+    std::vector<std::pair<std::string, int>> fds;
+    std::vector<Fd> owned;
+    int Of(const std::string& dir) const {
+        for (const auto& [name, fd] : fds)
+            if (name == dir) return fd;
+        return -1;
+    }
+};
+
+// Opens every directory the entries name besides the journal's own.
+template <class Names>
+bool OpenCommitDirs(const std::string& path, int journalDir, const Names& dirs, bool create, CommitDirs& out,
+                    std::string& why) {
+    out.fds.emplace_back("", journalDir);
+    for (const std::string& d : dirs) {
+        if (out.Of(d) >= 0) continue;
+        bool missing = false;
+        Fd fd = OpenDir(path, d, create, why, missing);
+        if (!fd) return false;
+        out.fds.emplace_back(d, fd.fd);
+        out.owned.push_back(std::move(fd));
+    }
+    return true;
+}
+}  // namespace
+
+bool FileHandler::Apply(const SaveJournal& journal, int journalDir, const std::vector<std::pair<std::string, int>>& dirs,
+                        const std::string& where, std::string& why) const {
+    const auto fdOf = [&](const std::string& d) {
+        for (const auto& [name, fd] : dirs)
+            if (name == d) return fd;
+        return -1;
+    };
+    for (const SaveJournal::Entry& e : journal.entries) {
+        const int d = fdOf(e.dir);
+        if (d < 0) {
+            why = "cannot open " + e.dir;
+            return false;
+        }
+        const std::string temp = TempFor(e.name), prev = e.name + kPrevSuffix;
+        // No temporary: this file was renamed before the crash.
+        if (!S_ISREG(ModeAt(d, temp))) continue;
+        const mode_t m = ModeAt(d, e.name);
+        if (m && S_ISDIR(m)) {
+            why = e.name + "：" + KindOf(m);
+            return false;
+        }
+        if (m && S_ISREG(m)) {
+            if (IsRecordAt(d, e.name)) {
+                if (::renameat(d, e.name.c_str(), d, prev.c_str()) != 0) {
+                    why = "cannot keep " + prev + ": " + ErrnoText();
+                    return false;
+                }
+                CrashPoint::Step("prev", e.name.c_str());
+            } else {
+                // The previous good file stays what it was: this one never was a record.
+                MoveAsideUnreadable(d, e.name, Combine(where, e.name));
+                CrashPoint::Step("aside", e.name.c_str());
+            }
+        } else if (!m && !e.had) {
+            if (!ReplaceAt(d, prev, e.fresh, why)) return false;
+            CrashPoint::Step("fresh prev", e.name.c_str());
+        }
+        // rename replaces a link at the target by the file, and never writes through it.
+        if (::renameat(d, temp.c_str(), d, e.name.c_str()) != 0) {
+            why = "cannot replace " + e.name + ": " + ErrnoText();
+            return false;
+        }
+        CrashPoint::Step("rename", e.name.c_str());
+    }
+    // The previous files of the slot's other records are older than this commit's state.
+    for (const std::string& name : NamesIn(journalDir)) {
+        if (!name.ends_with(kPrevSuffix) || S_ISDIR(ModeAt(journalDir, name))) continue;
+        const std::string base = name.substr(0, name.size() - std::strlen(kPrevSuffix));
+        const bool inCommit = std::any_of(journal.entries.begin(), journal.entries.end(),
+                                          [&](const SaveJournal::Entry& e) { return e.dir.empty() && e.name == base; });
+        if (inCommit) continue;
+        ::unlinkat(journalDir, name.c_str(), 0);
+        CrashPoint::Step("drop prev", name.c_str());
+    }
+    for (const auto& [name, fd] : dirs)
+        if (!SyncDir(fd)) {
+            why = "cannot flush the directory " + (name.empty() ? where : name) + ": " + ErrnoText();
+            return false;
+        }
+    CrashPoint::Step("sync", where.c_str());
+    return true;
+}
+
+bool FileHandler::Commit(const SaveCommit& commit, const std::string& path, const std::string& pathName,
+                         std::string& why) const {
+    if (!commit.Error().empty()) {
+        why = commit.Error();
+        return false;
+    }
+    if (commit.Files().empty()) return true;
+    const std::string where = Combine(path, pathName);
+    bool missing = false;
+    Fd slot = OpenDir(path, pathName, true, why, missing);
+    if (!slot) return false;
+    std::vector<std::string> names;
+    for (const SaveCommit::File& f : commit.Files()) {
+        if (!SaveJournal::IsPlainName(f.name) || (!f.dir.empty() && !SaveJournal::IsPlainName(f.dir)) ||
+            f.name == SaveJournal::kFileName) {
+            why = "不是存档文件名：" + f.dir + "/" + f.name;
+            return false;
+        }
+        names.push_back(f.dir);
+    }
+    // A commit of this run that failed half-way (a disk fault after its journal) is finished
+    // first: its journal would be overwritten by this one, and its other files left behind.
+    if (!FinishJournal(path, slot.fd, where)) {
+        why = "上一次中断的保存无法补完";
+        return false;
+    }
+    CommitDirs dirs;
+    if (!OpenCommitDirs(path, slot.fd, names, true, dirs, why)) return false;
+
+    SaveJournal journal;
+    for (const SaveCommit::File& f : commit.Files()) {
+        const int d = dirs.Of(f.dir);
+        // The reader refuses anything larger, so such a file would be lost at the next start:
+        // better keep the previous one.
+        if (f.text.size() > kMaxRecordBytes) {
+            why = f.name + " 记录过大（" + std::to_string(f.text.size()) + " 字节，上限 " + std::to_string(kMaxRecordBytes) + "），保留原文件";
+            return false;
+        }
+        // Found before anything is written: a directory where a file of the set or its previous
+        // file goes would stop the renames half-way.
+        for (const std::string& n : {f.name, f.name + kPrevSuffix, TempFor(f.name)})
+            if (const mode_t m = ModeAt(d, n); m && S_ISDIR(m)) {
+                why = n + "：" + KindOf(m);
+                return false;
+            }
+        journal.entries.push_back({f.dir, f.name, S_ISREG(ModeAt(d, f.name)) != 0, f.fresh});
+    }
+    const auto dropTemps = [&] {
+        for (const SaveCommit::File& f : commit.Files()) ::unlinkat(dirs.Of(f.dir), TempFor(f.name).c_str(), 0);
+    };
+    for (const SaveCommit::File& f : commit.Files()) {
+        const int d = dirs.Of(f.dir);
+        const std::string temp = TempFor(f.name);
+        // A leftover of an interrupted save, or a link under its name, goes first.
+        if (ModeAt(d, temp)) ::unlinkat(d, temp.c_str(), 0);
+        if (!WriteNewAt(d, temp, f.text, why)) {
+            dropTemps();
+            return false;
+        }
+        CrashPoint::Step("temp", f.name.c_str());
+    }
+    // The journal lands whole or not at all: without it the temporaries are discarded at the
+    // next start, with it they are renamed.
+    const std::string journalTemp = TempFor(SaveJournal::kFileName);
+    if (ModeAt(slot.fd, journalTemp)) ::unlinkat(slot.fd, journalTemp.c_str(), 0);
+    if (!WriteNewAt(slot.fd, journalTemp, journal.ToText(), why)) {
+        ::unlinkat(slot.fd, journalTemp.c_str(), 0);
+        dropTemps();
+        return false;
+    }
+    CrashPoint::Step("journal temp", SaveJournal::kFileName);
+    if (::renameat(slot.fd, journalTemp.c_str(), slot.fd, SaveJournal::kFileName) != 0 || !SyncDir(slot.fd)) {
+        why = std::string("cannot write the journal: ") + ErrnoText();
+        ::unlinkat(slot.fd, journalTemp.c_str(), 0);
+        dropTemps();
+        return false;
+    }
+    CrashPoint::Step("journal", SaveJournal::kFileName);
+    if (!Apply(journal, slot.fd, dirs.fds, where, why)) return false;
+    ::unlinkat(slot.fd, SaveJournal::kFileName, 0);
+    SyncDir(slot.fd);
+    CrashPoint::Step("journal removed", SaveJournal::kFileName);
+    for (const SaveCommit::File& f : commit.Files()) Log::Write("保存成功：" + f.className);
+    return true;
+}
+
+void FileHandler::Recover() const {
+    if (dataRoot_.empty()) return;
+    std::string why;
+    bool missing = false;
+    Fd root = OpenDir(dataRoot_, "", false, why, missing);
+    if (!root) return;
+    std::vector<std::string> dirs;
+    for (const std::string& name : NamesIn(root.fd))
+        if ((IsSlotName(name) || name == "Game") && S_ISDIR(ModeAt(root.fd, name))) dirs.push_back(name);
+
+    // 1. Journals first: a commit's temporaries may lie in another directory than its journal.
+    for (const std::string& name : dirs) {
+        Fd dir = OpenDir(dataRoot_, name, false, why, missing);
+        if (dir) FinishJournal(dataRoot_, dir.fd, Combine(dataRoot_, name));
+    }
+    // 2. Temporaries no journal names: a commit that died before its journal was whole.
+    for (const std::string& name : dirs) {
+        Fd dir = OpenDir(dataRoot_, name, false, why, missing);
+        if (!dir) continue;
+        bool dropped = false;
+        for (const std::string& file : NamesIn(dir.fd))
+            if (IsLeftoverTemp(file) && !S_ISDIR(ModeAt(dir.fd, file)) && ::unlinkat(dir.fd, file.c_str(), 0) == 0) dropped = true;
+        if (dropped) Log::Write("丢弃了未完成的保存：" + Combine(dataRoot_, name));
+    }
+    // 3. A record that cannot be read, where the commit before it left a good one.
+    for (const std::string& name : dirs) RestorePrevious(name, name == "Game" ? "GameData" : "MainData");
+}
+
+bool FileHandler::FinishJournal(const std::string& path, int dir, const std::string& where) const {
+    if (!S_ISREG(ModeAt(dir, SaveJournal::kFileName))) return true;
+    std::string text, why;
+    std::optional<SaveJournal> journal;
+    if (ReadAt(dir, SaveJournal::kFileName, text, why)) journal = SaveJournal::FromText(text, why);
+    if (!journal) {
+        // Not one of ours: set aside, and its temporaries go with the other leftovers.
+        const std::string aside = std::string(SaveJournal::kFileName) + ".unreadable";
+        ::renameat(dir, SaveJournal::kFileName, dir, aside.c_str());
+        Log::Write("存档日志无法读取，已移到 " + aside + "：" + where + ": " + why);
+        return true;
+    }
+    std::vector<std::string> others;
+    for (const SaveJournal::Entry& e : journal->entries) others.push_back(e.dir);
+    CommitDirs fds;
+    if (!OpenCommitDirs(path, dir, others, true, fds, why) || !Apply(*journal, dir, fds.fds, where, why)) {
+        Log::Write("中断的保存无法补完：" + where + ": " + why);
+        return false;
+    }
+    ::unlinkat(dir, SaveJournal::kFileName, 0);
+    SyncDir(dir);
+    Log::Write("补完了中断的保存：" + where);
+    return true;
+}
+
+void FileHandler::RestorePrevious(const std::string& dirName, const std::string& primary) const {
+    std::string why;
+    bool missing = false;
+    Fd dir = OpenDir(dataRoot_, dirName, false, why, missing);
+    const std::string prevName = primary + kPrevSuffix;
+    if (!dir || !S_ISREG(ModeAt(dir.fd, primary)) || IsRecordAt(dir.fd, primary) || !IsRecordAt(dir.fd, prevName)) return;
+    // The previous commit whole: its MainData and the room records it was saved with.
+    SaveCommit back;
+    std::vector<std::string> prevs;
+    for (const std::string& name : NamesIn(dir.fd)) {
+        if (!name.ends_with(kPrevSuffix)) continue;
+        prevs.push_back(name);
+        const std::string base = name.substr(0, name.size() - std::strlen(kPrevSuffix));
+        std::string text;
+        if (!SaveJournal::IsPlainName(base) || !IsRecordAt(dir.fd, name) || !ReadAt(dir.fd, name, text, why)) continue;
+        back.AddText({"", base, base, text, text});
+    }
+    const std::string where = Combine(dataRoot_, dirName);
+    if (!Commit(back, dataRoot_, dirName, why)) {
+        Log::Write("读取失败的存档无法用上一次的保存恢复：" + where + ": " + why);
+        return;
+    }
+    // What the restore replaced is newer than the restored state: no fall-back to it.
+    for (const std::string& name : prevs)
+        if (!S_ISDIR(ModeAt(dir.fd, name))) ::unlinkat(dir.fd, name.c_str(), 0);
+    Log::Write(primary + " 读取失败，已恢复上一次的保存（" + prevName + " 和同一次保存的记录）：" + where);
 }

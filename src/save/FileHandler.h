@@ -13,6 +13,9 @@
 
 #include "platform/JsonFields.h"
 #include "platform/Log.h"
+#include "save/SaveCommit.h"
+
+class SaveJournal;
 
 // Holds no state but the data root it guards (and which linked slots it has already logged). Nothing here throws: failures of saving and
 // loading become log lines, and the directory operations do nothing when they cannot act.
@@ -50,6 +53,21 @@ public:
                     std::string& why) const;
     bool ReadBytes(const std::string& path, const std::string& pathName, const std::string& fileName, std::string& bytes,
                    std::string& why) const;
+
+    // Writes every file of `commit` so that all of them land or none: each to its temporary,
+    // flushed; the journal naming them in join(path, pathName), flushed; the renames, each
+    // replaced file kept as NAME.prev; the directories flushed; the journal removed. A file of
+    // the slot that is not part of the commit loses its NAME.prev, so the .prev files are always
+    // the state before this commit. False with `why` when nothing (before the journal) or not
+    // everything (after it: the next start finishes it) was written.
+    bool Commit(const SaveCommit& commit, const std::string& path, const std::string& pathName,
+                std::string& why) const;
+    // Run at start-up before anything reads a slot: finishes every commit whose journal was left
+    // behind, discards the temporaries of a commit that never got its journal, and brings back
+    // the previous commit of a slot whose MainData (or the settings' GameData) cannot be read,
+    // the unreadable file kept aside. Needs a data root.
+    void Recover() const;
+    static constexpr const char* kPrevSuffix = ".prev";
 
     bool CheckFile(const std::string& path, const std::string& pathName) const;
     bool CheckDirector(const std::string& path, const std::string& pathName) const;
@@ -104,6 +122,15 @@ private:
     static void MoveAsideUnreadable(int dir, const std::string& fileName, const std::string& where);
     static void ReportProblems(const char* className, const std::string& where,
                                const std::vector<std::string>& problems);
+    // The renames of a journal whose temporaries are all written, again from where a crash
+    // stopped them; `dirs` maps each entry's directory to its descriptor.
+    bool Apply(const SaveJournal& journal, int journalDir, const std::vector<std::pair<std::string, int>>& dirs,
+               const std::string& where, std::string& why) const;
+    // Carries out the journal left in the directory `dir` (join(path, its name) is `where`), if
+    // any; a journal that is not one of ours is moved aside. False when it cannot be finished.
+    bool FinishJournal(const std::string& path, int dir, const std::string& where) const;
+    // Falls back to the NAME.prev files of the directory `dirName` when `primary` cannot be read.
+    void RestorePrevious(const std::string& dirName, const std::string& primary) const;
     // Empty when `dir` may be deleted, renamed or copied; otherwise why not.
     std::string Refusal(const std::string& dir) const;
 

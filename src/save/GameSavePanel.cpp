@@ -36,7 +36,6 @@ void GameSavePanel::OnShow(const PanelPar& par) {
     if (isSceneOpen) {
         // The current slot's files must be up to date before anything is copied from them.
         GameManager::Instance()->Save();
-        if (SceneDataSetting* s = SceneManager::CurrentData()) s->Save();
     }
     SeekUI();
     SetUI(par);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/TipManager.h"
 #include "platform/Registry.h"
 
 REGISTER_BEHAVIOUR(SaveManager);
@@ -37,12 +38,23 @@ void SaveManager::Init() {
     fileHandler = std::make_unique<FileHandler>(path);
     // The settings folder is entered without following links; say so once, where the player
     // sees it, rather than in every failed save.
-    if (std::filesystem::is_symlink(std::filesystem::path(path) / "Game", ec)) {
+    settingsRefused = std::filesystem::is_symlink(std::filesystem::path(path) / "Game", ec);
+    if (settingsRefused) {
         const std::string line = "数据文件夹里的 Game 是符号链接，不读也不写：设置不会保存";
         std::fprintf(stderr, "tower: %s\n", line.c_str());
         Log::Write(line);
     }
+    // Before anything reads a slot: a save cut short by a crash is finished or discarded here.
+    fileHandler->Recover();
     CloseGaps();
+}
+
+bool SaveManager::Commit(const SaveCommit& commit) {
+    std::string why;
+    if (fileHandler->Commit(commit, path, SlotName(), why)) return true;
+    Log::Write("保存失败：" + commit.ClassNames() + " " + FileHandler::Combine(path, SlotName()) + ": " + why);
+    if (TipManager::Exists()) TipManager::Instance()->CreateInfo(kFailNotice);
+    return false;
 }
 
 std::vector<int32_t> SaveManager::SlotNumbers() const { return fileHandler->SlotNumbers(path, pathName); }

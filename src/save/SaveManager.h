@@ -16,6 +16,9 @@ public:
     std::string pathName = "Data";
     int32_t dataNum = 1;
     std::unique_ptr<FileHandler> fileHandler;
+    // The settings folder is a link, so the settings are not saved (said once at start-up); the
+    // games still are.
+    bool settingsRefused = false;
 
     // The data directory the next SaveManager takes (the command line sets it before start-up).
     static void SetDataDirectory(const std::string& dir);
@@ -47,6 +50,10 @@ public:
     std::optional<T> Load(const std::string& dataName, const std::string& fileName) {
         return fileHandler->Load<T>(path, dataName, fileName);
     }
+    // Writes the files of one save point as one commit into the current slot. A failure is told
+    // to the player by a notice, its reason goes to the log. True when everything landed.
+    bool Commit(const SaveCommit& commit);
+    static constexpr const char* kFailNotice = "<color=red> 保存失败 </color>";
     void DeleteDirector() { fileHandler->DeleteDirector(path, SlotName()); }
     bool CheckDirector(const std::string& num) { return fileHandler->CheckDirector(path, pathName + num); }
     // The numbers of the slot directories that exist, ascending (see FileHandler::SlotNumbers).

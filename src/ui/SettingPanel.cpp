@@ -56,7 +56,6 @@ void SettingPanel::CloseButton() {
 }
 
 void SettingPanel::ReMainButton() {
-    if (SceneDataSetting* s = SceneManager::CurrentData()) s->Save();
     GameManager::Instance()->Save();
     PanelManager::Open<ChooseLvBlack>({-1, true});
     PlayClick();

@@ -326,11 +326,14 @@ TEST_F(SaveSlotsE2eTest, AFailedSaveKeepsWhatWasThereAndPlayGoesOn) {
                                        Click("MainPanel/Start"), Dump()}));
     ASSERT_EQ(r.status, 0) << r.err;
     json d = r.Dump(0);
+    // The record and the settings are one save point: found before anything is written, the
+    // fault keeps both files as they were, and the player is told.
     EXPECT_TRUE(HasLine(d["log"], "保存失败：MainData")) << d["log"].dump();
-    EXPECT_TRUE(HasLine(d["log"], "保存成功：GameData")) << d["log"].dump();
+    EXPECT_FALSE(HasLine(d["log"], "保存成功：GameData")) << d["log"].dump();
+    EXPECT_EQ(d["notices"], json::array({"<color=red> 保存失败 </color>"}));
     EXPECT_EQ(Get("Data1/MainData/keep"), "x");
     EXPECT_EQ(Names("Data1"), (std::vector<std::string>{"MainData"})) << "nothing half-written is left behind";
-    EXPECT_TRUE(Has("Game/GameData"));
+    EXPECT_EQ(Names("Game"), std::vector<std::string>{}) << "no settings without the game they were saved with";
     EXPECT_EQ(r.Dump(1)["panels"], json::array({"MainPanel", "GameSavePanel"}));
 }
 
