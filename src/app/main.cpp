@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -39,6 +40,34 @@ int RunSteps(Game& game, const nlohmann::json& steps) {
     return 0;
 }
 
+// The walkthrough's saved games, each played in a scratch data directory of its own (never the
+// player's), copied from its save folder.
+int RunVisits(Options options, const std::string& out, int firstShot) {
+    namespace fs = std::filesystem;
+    std::string error;
+    std::vector<DemoVisit> visits = DemoVisits(out, firstShot, error);
+    if (!error.empty()) return Fail(1, "demo: " + error);
+    for (const DemoVisit& v : visits) {
+        std::error_code ec;
+        std::string dir = (fs::temp_directory_path(ec) / "tower-demo-visit-XXXXXX").string();
+        if (ec || !mkdtemp(dir.data())) return Fail(1, "demo: cannot create a scratch data directory for " + v.name);
+        fs::create_directories(fs::path(dir) / "Data1", ec);
+        for (const auto& e : fs::directory_iterator(v.slot, ec))
+            if (e.is_regular_file(ec) && !e.is_symlink(ec) && e.path().filename() != "demo.steps")
+                fs::copy_file(e.path(), fs::path(dir) / "Data1" / e.path().filename(), ec);
+        options.dataDir = dir;
+        int status = 1;
+        {
+            Game game(options);
+            status = game.Start(error) ? RunSteps(game, v.steps) : Fail(1, error);
+        }
+        Log::CloseFile();
+        fs::remove_all(dir, ec);
+        if (status != 0) return status;
+    }
+    return 0;
+}
+
 int RunDemo(Options options) {
     namespace fs = std::filesystem;
     // The demo plays in a data directory of its own, so it never touches the player's saves.
@@ -67,7 +96,9 @@ int RunDemo(Options options) {
     Game game(options);
     std::string error;
     if (!game.Start(error)) return Fail(1, error);
-    int status = RunSteps(game, DemoSteps(out, newSlot));
+    const nlohmann::json tour = DemoSteps(out, newSlot);
+    int status = RunSteps(game, tour);
+    if (status == 0) status = RunVisits(options, out, DemoShotCount(tour) + 1);
     if (status == 0) std::fprintf(stderr, "tower: demo screenshots written to %s\n", fs::absolute(out).string().c_str());
     if (ownData) {
         Log::CloseFile();
