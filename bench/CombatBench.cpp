@@ -121,8 +121,9 @@ void BM_CombatRefreshFullFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_CombatRefreshFullFloor)->Unit(benchmark::kMicrosecond);
 
-// Render: every overlay shown (the worst case); RenderQuiet: overlays hidden, as by default.
-enum class Part { Logic, Render, RenderQuiet };
+// Render: every overlay shown (the worst case); RenderQuiet: overlays hidden, as by default;
+// RenderWindow: every overlay, drawn as the window draws (only where the frame changed).
+enum class Part { Logic, Render, RenderQuiet, RenderWindow };
 
 void BM_CombatBattleFrame(benchmark::State& state, Part part) {
     FullFloor f;
@@ -180,7 +181,8 @@ void BM_CombatBattleFrame(benchmark::State& state, Part part) {
             effects();
             f.Frames(1);
             state.ResumeTiming();
-            r->Draw(f.game->world());
+            if (part == Part::RenderWindow) r->DrawIfChanged(f.game->world());
+            else r->Draw(f.game->world());
         }
     }
     state.counters["inBattle"] = gm->isBattle ? 1 : 0;
@@ -188,5 +190,6 @@ void BM_CombatBattleFrame(benchmark::State& state, Part part) {
 BENCHMARK_CAPTURE(BM_CombatBattleFrame, Logic, Part::Logic)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CombatBattleFrame, Render, Part::Render)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CombatBattleFrame, RenderQuiet, Part::RenderQuiet)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CombatBattleFrame, RenderWindow, Part::RenderWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void BM_ShopOpen(benchmark::State& state, bool newLabels) {
+// `window`: drawn as the window draws, over the frame shown before (where the open panel's calls
+// are only added to the floor's, they are drawn over it).
+void BM_ShopOpen(benchmark::State& state, bool newLabels, bool window = false) {
     fs::path dir = fs::temp_directory_path() / ("tower-shop-bench-" + std::to_string(getpid()));
     fs::remove_all(dir);
     Options options;
@@ -39,10 +41,12 @@ void BM_ShopOpen(benchmark::State& state, bool newLabels) {
         if (newLabels) ++gm->data.shop2Buy;
         PanelManager::Open<ShopPanel>({2});
         frames(1);
-        r->Draw(game->world());
+        if (window) r->DrawIfChanged(game->world());
+        else r->Draw(game->world());
         state.PauseTiming();
         PanelManager::Close<ShopPanel>();
         frames(1);
+        if (window) r->DrawIfChanged(game->world());
         state.ResumeTiming();
     }
     r.reset();
@@ -51,5 +55,7 @@ void BM_ShopOpen(benchmark::State& state, bool newLabels) {
 }
 BENCHMARK_CAPTURE(BM_ShopOpen, Warm, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ShopOpen, NewLabels, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShopOpen, WarmWindow, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShopOpen, NewLabelsWindow, true, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

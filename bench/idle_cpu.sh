@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # CPU share of the game idling in a window under Xvfb: at the main menu, on floor 1 while the new
 # game's greeting waits for a tap, and on floor 1 once it is dismissed (reached by clicking
-# 开始游戏, then 进入游戏, with a fresh data directory).
+# 开始游戏, then 进入游戏, with a fresh data directory); then, in the game the demo tour leaves
+# behind (it owns the monster manual and the floor watch), on its floor and with the monster
+# manual, the stairs panel and the settings open.
 # usage: bench/idle_cpu.sh [TOWER_EXE] [SECONDS]   (needs Debian's xvfb and xdotool; with x11-apps'
 # xwd it also checks that the clicks left the menu)
-# Prints one line per renderer and place: "<driver> <place> <percent of one core>".
+# RENDERERS="software accelerated" (the default) chooses the window's renderers (--renderer).
+# Prints one line per renderer and place: "<renderer> <place> <percent of one core>".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe="${1:-build/release/tower}"
@@ -52,9 +55,27 @@ i = h[0] + h[19] * 12 + int(sys.argv[2]) * h[12] + int(sys.argv[1]) * 4
 print("%02x%02x%02x" % (d[i + 2], d[i + 1], d[i]))' "$1" "$2"
 }
 
-for driver in software opengl; do
+# Starts the game on data directory $2 with renderer $1; false when it did not stay up.
+launch() {
+    "$exe" --data-dir "$2" --size 1280x720 --renderer "$1" >"$work/out.log" 2>&1 &
+    game=$!
+    sleep 3
+    if ! kill -0 "$game" 2>/dev/null; then
+        echo "$1 unavailable ($(tail -n 1 "$work/out.log"))"
+        game=""
+        return 1
+    fi
+}
+stop() {
+    kill "$game"
+    wait "$game" 2>/dev/null || true
+    game=""
+}
+"$exe" demo --data-dir "$work/toured" --out "$work/shots" >/dev/null 2>&1
+
+for driver in ${RENDERERS:-software accelerated}; do
     rm -rf "$work/data"
-    SDL_RENDER_DRIVER="$driver" "$exe" --data-dir "$work/data" --size 1280x720 >"$work/out.log" 2>&1 &
+    "$exe" --data-dir "$work/data" --size 1280x720 --renderer "$driver" >"$work/out.log" 2>&1 &
     game=$!
     sleep 3
     if ! kill -0 "$game" 2>/dev/null; then
@@ -79,7 +100,27 @@ for driver in software opengl; do
     xdotool mousemove --sync 20 700
     sleep 2
     echo "$driver floor $(measure "$game")"
-    kill "$game"
-    wait "$game" 2>/dev/null || true
-    game=""
+    stop
+    rm -rf "$work/data"
+    cp -r "$work/toured" "$work/data"
+    launch "$driver" "$work/data" || continue
+    click 640 440   # 开始游戏
+    sleep 1
+    click 793 56    # 进入游戏: the toured game, back on floor 1
+    sleep 3
+    xdotool mousemove --sync 20 700
+    sleep 1
+    echo "$driver toured-floor $(measure "$game")"
+    # Each panel is opened from its button and closed again with Escape.
+    for panel in "manual 48 520" "stairs 100 520" "settings 1153 658"; do
+        set -- $panel
+        click "$2" "$3"
+        sleep 1
+        xdotool mousemove --sync 20 700
+        sleep 1
+        echo "$driver $1 $(measure "$game")"
+        xdotool key Escape
+        sleep 1
+    done
+    stop
 done

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/ClipCache.h"
 #include "core/EventManager.h"
 #include "flow/GameManager.h"
 #include "platform/Animator.h"
@@ -42,12 +43,18 @@ Game::Game(const Options& options) : options_(options) {
 Game::~Game() {
     world_.reset();
     AudioOut::Close();
+    if (clipCache_) AudioClip::SetStore(nullptr);
     Log::CloseFile();
 }
 
 void Game::OpenAudio() {
     std::string error;
-    if (!AudioOut::OpenDevice(error)) Log::Write("no audio device (" + error + "); sound is off");
+    if (!AudioOut::OpenDevice(error)) {
+        Log::Write("no audio device (" + error + "); sound is off");
+        return;
+    }
+    clipCache_ = std::make_unique<ClipCache>(ClipCache::DefaultDir());
+    AudioClip::SetStore(clipCache_.get());
 }
 
 void Game::CheckAnimations() {

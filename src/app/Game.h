@@ -10,6 +10,7 @@
 #include "ui/PadFocus.h"
 
 class Renderer;
+class ClipCache;
 
 class Game {
 public:
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<World> world_;
     UiInput uiInput_;
     PadFocus padFocus_;
+    std::unique_ptr<ClipCache> clipCache_;
 };
 
 // The resource paths that must exist and be sound before the main menu can show.

@@ -13,7 +13,7 @@ bool ToInt(const std::string& s, int& out) {
 
 std::string Usage() {
     return "usage: tower [script FILE | demo | path | forecast | check] [--data-dir DIR] [--content DIR] [--size WxH] [--fullscreen]\n"
-           "             [--floor N] [--seed N] [--low-effects] [--out DIR]";
+           "             [--floor N] [--seed N] [--low-effects] [--out DIR] [--renderer software|accelerated|auto]";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -58,6 +58,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.contentDirs.push_back(v);
         } else if (a == "--out") {
             if (!value(o.outDir)) return std::nullopt;
+        } else if (a == "--renderer") {
+            if (!value(v) || (v != "software" && v != "accelerated" && v != "auto")) {
+                if (error.empty()) error = "--renderer: expected software, accelerated or auto";
+                return std::nullopt;
+            }
+            o.renderer = v;
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             size_t x = v.find('x');

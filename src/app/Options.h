@@ -15,6 +15,7 @@ struct Options {
     std::optional<unsigned> seed;  // --seed N
     bool lowEffects = false;       // --low-effects
     std::string outDir;            // --out DIR (demo screenshots)
+    std::string renderer = "auto"; // --renderer software | accelerated | auto (the window only)
 };
 
 // Parses argv; on a fault returns nothing and sets `error` to one line.

@@ -2,7 +2,6 @@
 #include "app/PathCommand.h"
 
 #include <cstdint>
-#include <istream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -10,34 +9,12 @@
 
 #include "floors/AStarGrid.h"
 #include "floors/AStarSearch.h"
+#include "platform/JsonInput.h"
 #include "platform/Log.h"
 
 namespace {
 
 using nlohmann::json;
-
-// Nesting is measured before parsing, so a hostile input never reaches the parser's recursion.
-bool DepthWithin(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
 
 bool Int32(const json& j, int32_t& out) {
     if (!j.is_number_integer()) return false;
@@ -63,41 +40,43 @@ std::optional<AStarType> TypeNamed(const std::string& name) {
 
 }  // namespace
 
-int PathCommand::Run(std::istream& in, std::ostream& out, std::string& error) {
+int PathCommand::Run(const std::string& text, std::ostream& out, std::string& error) {
+    Request req;
+    if (!Read(text, req, error)) return 2;
+    out << Answer(req).dump() << "\n";
+    return 0;
+}
+
+bool PathCommand::Read(const std::string& text, Request& request, std::string& error) {
     auto fail = [&](const std::string& why) {
         error = "path: " + why;
-        return 2;
+        return false;
     };
-    std::string text;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxInputBytes) return fail("input larger than 16 MiB");
-    }
-    if (!DepthWithin(text, kMaxDepth)) return fail("input nested deeper than 256 levels");
-    json req = json::parse(text, nullptr, false);
-    if (req.is_discarded()) return fail("input is not valid JSON");
+    std::string why;
+    std::optional<json> parsed = ParseJson(text, why);
+    if (!parsed) return fail("input is not valid JSON: " + why);
+    const json& req = *parsed;
     if (!req.is_object()) return fail("expected one JSON object");
     for (const auto& [key, value] : req.items())
         if (key != "w" && key != "h" && key != "cells" && key != "hasFly" && key != "from" && key != "to")
             return fail("unknown member \"" + key + "\"");
 
     int32_t w = 0, h = 0;
-    if (!req.contains("w") || !Int32(req["w"], w) || w < 1 || w > kMaxSide) return fail("\"w\" must be an integer from 1 to 1024");
-    if (!req.contains("h") || !Int32(req["h"], h) || h < 1 || h > kMaxSide) return fail("\"h\" must be an integer from 1 to 1024");
+    if (!req.contains("w") || !Int32(req.at("w"), w) || w < 1 || w > kMaxSide) return fail("\"w\" must be an integer from 1 to " + std::to_string(kMaxSide));
+    if (!req.contains("h") || !Int32(req.at("h"), h) || h < 1 || h > kMaxSide) return fail("\"h\" must be an integer from 1 to " + std::to_string(kMaxSide));
     bool hasFly = false;
     if (req.contains("hasFly")) {
-        if (!req["hasFly"].is_boolean()) return fail("\"hasFly\" must be true or false");
-        hasFly = req["hasFly"].get<bool>();
+        if (!req.at("hasFly").is_boolean()) return fail("\"hasFly\" must be true or false");
+        hasFly = req.at("hasFly").get<bool>();
     }
     int32_t fx = 0, fy = 0, tx = 0, ty = 0;
-    if (!req.contains("from") || !Point(req["from"], fx, fy)) return fail("\"from\" must be [x, y] with integers");
-    if (!req.contains("to") || !Point(req["to"], tx, ty)) return fail("\"to\" must be [x, y] with integers");
+    if (!req.contains("from") || !Point(req.at("from"), fx, fy)) return fail("\"from\" must be [x, y] with integers");
+    if (!req.contains("to") || !Point(req.at("to"), tx, ty)) return fail("\"to\" must be [x, y] with integers");
 
-    AStarGrid grid;
+    AStarGrid& grid = request.grid;
     grid.Init(w, h);
     if (req.contains("cells")) {
-        const json& cells = req["cells"];
+        const json& cells = req.at("cells");
         if (!cells.is_array()) return fail("\"cells\" must be an array");
         for (size_t i = 0; i < cells.size(); ++i) {
             const json& c = cells[i];
@@ -121,10 +100,16 @@ int PathCommand::Run(std::istream& in, std::ostream& out, std::string& error) {
         }
     }
 
+    request.hasFly = hasFly;
+    request.fx = fx, request.fy = fy, request.tx = tx, request.ty = ty;
+    return true;
+}
+
+nlohmann::ordered_json PathCommand::Answer(Request& req) {
     Log::SetEcho(false);  // the lines go into the answer instead
     Log::TakeCaptured();
     AStarSearch search;
-    std::optional<std::vector<AStarNode*>> path = search.SeekPath(grid, hasFly, fx, fy, tx, ty);
+    std::optional<std::vector<AStarNode*>> path = search.SeekPath(req.grid, req.hasFly, req.fx, req.fy, req.tx, req.ty);
     nlohmann::ordered_json answer = nlohmann::ordered_json::object();
     if (path) {
         answer["path"] = nlohmann::ordered_json::array();
@@ -133,6 +118,5 @@ int PathCommand::Run(std::istream& in, std::ostream& out, std::string& error) {
         answer["path"] = nullptr;
     }
     answer["log"] = Log::TakeCaptured();
-    out << answer.dump() << "\n";
-    return 0;
+    return answer;
 }

@@ -17,6 +17,7 @@
 #include "platform/UiLayout.h"
 #include "platform/Utf8.h"
 #include "platform/Widgets.h"
+#include "save/FileHandler.h"
 
 using nlohmann::json;
 
@@ -203,26 +204,29 @@ bool ScriptRunner::Shot(const std::string& file, std::string& error) {
         if (!renderer_) return false;
     }
     renderer_->Draw(game_.world());
-    return renderer_->SavePng(file, error);
+    // Written as saves are: a fresh temporary renamed over the target, so a link planted under
+    // a screenshot's name is replaced, never written through.
+    std::string png;
+    return renderer_->EncodePng(png, error) && FileHandler::WriteWhole(file, png, error);
 }
 
-bool ScriptRunner::Open(const json& step, std::string& error) {
-    const json& name = step["open"];
-    if (!name.is_string() || name.get<std::string>().empty()) {
+bool ScriptRunner::OpenStep(const json& step, std::string& cls, PanelPar& par, std::string& error) {
+    const json* name = step.is_object() && step.contains("open") ? &step["open"] : nullptr;
+    if (!name || !name->is_string() || name->get<std::string>().empty()) {
         error = "expected a panel class name";
         return false;
     }
-    const std::string cls = name.get<std::string>();
+    cls = name->get<std::string>();
     bool isPanel = false;
     if (Registry::Has(cls)) {
         std::unique_ptr<Behaviour> probe = Registry::Create(cls);
         isPanel = dynamic_cast<BasePanel*>(probe.get()) != nullptr;
     }
     if (!isPanel) {
-        error = "no panel class " + cls;
+        error = "no panel class " + ValidUtf8(cls);
         return false;
     }
-    PanelPar par;
+    par.clear();
     if (step.contains("args")) {
         const json& args = step["args"];
         if (!args.is_array()) {
@@ -230,18 +234,28 @@ bool ScriptRunner::Open(const json& step, std::string& error) {
             return false;
         }
         for (const json& a : args) {
-            if (a.is_number_integer() && a.get<int64_t>() >= INT32_MIN && a.get<int64_t>() <= INT32_MAX)
+            // An unsigned number above the 64-bit signed range would read as a negative one.
+            bool int32 = a.is_number_unsigned() ? a.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                         : a.is_number_integer() && a.get<int64_t>() >= INT32_MIN && a.get<int64_t>() <= INT32_MAX;
+            if (int32)
                 par.emplace_back(static_cast<int>(a.get<int64_t>()));
             else if (a.is_string())
                 par.emplace_back(a.get<std::string>());
             else if (a.is_boolean())
                 par.emplace_back(a.get<bool>());
             else {
-                error = "open arguments are integers, strings or booleans";
+                error = "open arguments are integers within 32 bits, strings or booleans";
                 return false;
             }
         }
     }
+    return true;
+}
+
+bool ScriptRunner::Open(const json& step, std::string& error) {
+    std::string cls;
+    PanelPar par;
+    if (!OpenStep(step, cls, par, error)) return false;
     // A refusal (a battle running, one of its class open) is the game's answer, not a fault of
     // the script. One frame follows, so the panel has drawn and started when the next step runs.
     PanelManager::OpenByName(cls, par);

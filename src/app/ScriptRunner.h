@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/BasePanel.h"
 #include "platform/World.h"
 
 class Game;
@@ -41,6 +42,10 @@ public:
 
     void PollInput(World& world) override;
     void Render(World&) override {}
+
+    // Reads an {"open":...,"args":[...]} step: the panel class (registered and a panel) and its
+    // arguments, each an integer within 32 bits, a string or a boolean. False with `error` set.
+    static bool OpenStep(const nlohmann::json& step, std::string& cls, PanelPar& par, std::string& error);
 
     // Resolves "PanelClass/child/#2/child" to an object of that open panel; null with `error`.
     static GameObject* Resolve(const std::string& path, std::string& error);

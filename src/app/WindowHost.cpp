@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/Game.h"
+#include "platform/Audio.h"
 #include "platform/KeyNames.h"
+#include "platform/Log.h"
 #include "platform/Renderer.h"
 
-WindowHost::WindowHost(Game& game) : game_(game) {}
+WindowHost::WindowHost(Game& game, uint64_t startedAt) : game_(game), startedAt_(startedAt) {}
 
 WindowHost::~WindowHost() { game_.world().SetHost(nullptr); }
 
@@ -21,6 +24,10 @@ bool WindowHost::Open(std::string& error) {
     o.height = game_.options().height;
     o.fullscreen = game_.options().fullscreen;
     o.title = "魔塔 · tower";
+    const std::string& choice = game_.options().renderer;
+    o.backend = choice == "software"      ? Renderer::Options::Backend::Software
+                : choice == "accelerated" ? Renderer::Options::Backend::Accelerated
+                                          : Renderer::Options::Backend::Auto;
     renderer_ = Renderer::Create(o, error);
     if (!renderer_) return false;
     // Nothing is typed as text; with text input on, an input method may swallow letter keys.
@@ -96,7 +103,18 @@ void WindowHost::PollInput(World& world) {
 }
 
 void WindowHost::Render(World& world) {
-    if (renderer_->DrawIfChanged(world)) renderer_->Present();
+    bool drawn = renderer_->DrawIfChanged(world);
+    world.pixelScale = renderer_->PixelScale();
+    if (drawn) renderer_->Present();
+    AudioOut::Instance().StartPending();
+    if (drawn && !shown_) {
+        shown_ = true;
+        double ms = (static_cast<double>(SDL_GetPerformanceCounter()) - static_cast<double>(startedAt_)) * 1000.0 /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+        char line[128];
+        std::snprintf(line, sizeof line, "first picture shown %.1f ms after start (%s renderer)", ms, renderer_->Name().c_str());
+        Log::Write(line);
+    }
 }
 
 double WindowHost::IdleFor(double wake, int quietFrames, double frameTime) {

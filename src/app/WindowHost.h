@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL_events.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,9 @@ class Renderer;
 
 class WindowHost : public FrameHost {
 public:
-    explicit WindowHost(Game& game);
+    // `startedAt`: SDL's performance counter when the process began, for the log line that says
+    // how long the first picture took.
+    explicit WindowHost(Game& game, uint64_t startedAt = 0);
     ~WindowHost() override;
     // Opens the window; false with `error` when there is no display.
     bool Open(std::string& error);
@@ -43,4 +46,6 @@ private:
     bool closed_ = false;
     SDL_Event held_{};  // an event taken by the idle wait, handled in the next input poll
     bool haveHeld_ = false;
+    uint64_t startedAt_ = 0;
+    bool shown_ = false;
 };

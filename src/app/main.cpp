@@ -4,10 +4,13 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,15 @@ int RunSteps(Game& game, const nlohmann::json& steps) {
     return 0;
 }
 
+// A fresh directory of an unguessable name (mkdtemp), made ours alone: a fixed name in the
+// shared temporary directory could be planted beforehand as a link to somewhere else.
+std::optional<std::string> ScratchDir(const char* stem) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / (std::string(stem) + "-XXXXXX")).string();
+    if (ec || !mkdtemp(pattern.data())) return std::nullopt;
+    return pattern;
+}
+
 // The walkthrough's saved games, each played in a scratch data directory of its own (never the
 // player's), copied from its save folder.
 int RunVisits(Options options, const std::string& out, int firstShot) {
@@ -48,9 +60,10 @@ int RunVisits(Options options, const std::string& out, int firstShot) {
     std::vector<DemoVisit> visits = DemoVisits(out, firstShot, error);
     if (!error.empty()) return Fail(1, "demo: " + error);
     for (const DemoVisit& v : visits) {
+        std::optional<std::string> made = ScratchDir("tower-demo-visit");
+        if (!made) return Fail(1, "demo: cannot create a temporary data directory for " + v.name + ": " + std::strerror(errno));
+        const std::string& dir = *made;
         std::error_code ec;
-        std::string dir = (fs::temp_directory_path(ec) / "tower-demo-visit-XXXXXX").string();
-        if (ec || !mkdtemp(dir.data())) return Fail(1, "demo: cannot create a scratch data directory for " + v.name);
         fs::create_directories(fs::path(dir) / "Data1", ec);
         for (const auto& e : fs::directory_iterator(v.slot, ec))
             if (e.is_regular_file(ec) && !e.is_symlink(ec) && e.path().filename() != "demo.steps")
@@ -72,7 +85,11 @@ int RunDemo(Options options) {
     namespace fs = std::filesystem;
     // The demo plays in a data directory of its own, so it never touches the player's saves.
     bool ownData = options.dataDir.empty();
-    if (ownData) options.dataDir = (fs::temp_directory_path() / ("tower-demo-data-" + std::to_string(getpid()))).string();
+    if (ownData) {
+        std::optional<std::string> dir = ScratchDir("tower-demo-data");
+        if (!dir) return Fail(1, "demo: cannot create a temporary data directory: " + std::string(std::strerror(errno)));
+        options.dataDir = *dir;
+    }
     std::string out = options.outDir.empty() ? "tower-demo" : options.outDir;
     std::error_code ec;
     fs::create_directories(out, ec);
@@ -93,11 +110,15 @@ int RunDemo(Options options) {
     } else {
         newSlot = static_cast<int>(FileHandler(options.dataDir).SlotNumbers(options.dataDir, "Data").size()) + 1;
     }
-    Game game(options);
-    std::string error;
-    if (!game.Start(error)) return Fail(1, error);
     const nlohmann::json tour = DemoSteps(out, newSlot);
-    int status = RunSteps(game, tour);
+    int status = 1;
+    {
+        // The tour's game ends before the visits start games of their own.
+        Game game(options);
+        std::string error;
+        if (!game.Start(error)) return Fail(1, error);
+        status = RunSteps(game, tour);
+    }
     if (status == 0) status = RunVisits(options, out, DemoShotCount(tour) + 1);
     if (status == 0) std::fprintf(stderr, "tower: demo screenshots written to %s\n", fs::absolute(out).string().c_str());
     if (ownData) {
@@ -110,6 +131,7 @@ int RunDemo(Options options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const uint64_t startedAt = SDL_GetPerformanceCounter();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     std::optional<Options> parsed = ParseOptions(args, error);
@@ -138,7 +160,9 @@ int main(int argc, char** argv) {
         return status == 0 ? 0 : Fail(status, error);
     }
     if (options.command == "path") {
-        int status = PathCommand::Run(std::cin, std::cout, error);
+        std::string text;
+        if (!ReadStdin(text, error)) return Fail(2, "path: " + error);
+        int status = PathCommand::Run(text, std::cout, error);
         return status == 0 ? 0 : Fail(status, error);
     }
 
@@ -155,7 +179,7 @@ int main(int argc, char** argv) {
     if (!fallback) {
         Game game(options);
         if (!game.Start(error)) return Fail(1, error);
-        WindowHost window(game);
+        WindowHost window(game, startedAt);
         if (window.Open(error)) {
             game.OpenAudio();
             return window.Run();

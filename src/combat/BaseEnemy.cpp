@@ -9,6 +9,7 @@
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
 #include "items/CollPlayer.h"
+#include "items/DropCoin.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
@@ -195,13 +196,16 @@ void BaseEnemy::ChangeHp(int32_t amount) {
     d.isDie = true;
     gm->CreateDieEff(pos);
     FreeCells();
-    int32_t coins = d.dropCoin + (isMagic && gm->data.hasYZXZ ? 1 : 0);
+    // The medal's extra coin is held to the 32-bit range like every other count.
+    int32_t coins = d.dropCoin == INT32_MAX ? d.dropCoin : d.dropCoin + (isMagic && gm->data.hasYZXZ ? 1 : 0);
     if (coins > 0 && !gm->dropCoin.asset) {
         static bool told = false;
         if (!told) Log::Write("金币掉落未设置：dropCoin 模板为空");
         told = true;
     } else {
-        for (int32_t i = 0; i < coins; ++i) gm->CreateEff(gm->dropCoin.asset, pos);
+        for (int32_t i = 0, n = DropCoin::FlyingFor(coins); i < n; ++i)
+            if (GameObject* o = gm->CreateEff(gm->dropCoin.asset, pos))
+                if (auto* c = o->GetComponent<DropCoin>()) c->Carry(DropCoin::ShareOf(coins, i));
     }
     gameObject()->SetActive(false);
     Bomb();

@@ -10,6 +10,7 @@
 #include "hero/BattleSeam.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
+#include "platform/Saturating.h"
 
 REGISTER_BEHAVIOUR(BattleManager);
 
@@ -60,13 +61,16 @@ void BattleManager::StartBattle(BaseEnemy* enemy) {
     gm->KeepUndo(UndoKind::Battle);
     gm->isBattle = true;
     running_ = true;
+    ++fight_;
     StartRoutine(Battle(WeakRef<BaseEnemy>(enemy)));
 }
 
 Routine BattleManager::Battle(WeakRef<BaseEnemy> ref) {
     GameManager* gm = GameManager::Instance();
     // The opponent or the hero going mid-fight (the floor torn down) ends it without a line.
+    const uint32_t fight = fight_;
     auto gone = [&] {
+        if (fight != fight_) return true;  // abandoned: the flags are already cleared
         if (ref && gm->player) return false;
         gm->isBattle = false;
         running_ = false;
@@ -88,7 +92,7 @@ Routine BattleManager::Battle(WeakRef<BaseEnemy> ref) {
         player->ChangeHp(static_cast<int32_t>(0u - static_cast<uint32_t>(loss)));
         PlayHurt();
         CreateEff(heroSpot(), 1);
-        enemy->ChangeHp(-enemy->Data().currHp);
+        enemy->ChangeHp(Saturating::Neg(enemy->Data().currHp));
         CreateEff(enemy->gameObject()->Position(), 1);
         co_await Seconds{kSkipTime};
         if (gone()) co_return;
@@ -100,7 +104,7 @@ Routine BattleManager::Battle(WeakRef<BaseEnemy> ref) {
             int32_t blow = PiercesArmor(enemy->isNoArmor, gm->data.magicShield > 0) ? enemy->Data().attack : CalculateDamage(enemy->Data().attack, player->armor);
             player->ChangeHp(static_cast<int32_t>(0u - static_cast<uint32_t>(blow)));
             CreateEff(heroSpot(), 1);
-            if (enemy->isBomb) enemy->ChangeHp(-enemy->Data().currHp);
+            if (enemy->isBomb) enemy->ChangeHp(Saturating::Neg(enemy->Data().currHp));
         } else {
             enemy->ChangeHp(static_cast<int32_t>(0u - static_cast<uint32_t>(CalculateDamage(player->attack, enemy->Data().armor))));
             CreateEff(enemy->gameObject()->Position(), 1);
@@ -116,6 +120,13 @@ Routine BattleManager::Battle(WeakRef<BaseEnemy> ref) {
             co_return;
         }
     }
+}
+
+void BattleManager::Abandon() {
+    if (!running_) return;
+    ++fight_;
+    running_ = false;
+    GameManager::Instance()->isBattle = false;
 }
 
 void BattleManager::OverBattle(BaseEnemy* enemy) {

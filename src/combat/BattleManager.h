@@ -35,8 +35,12 @@ public:
     // One blow: max(damage - armor, 0).
     static int32_t CalculateDamage(int32_t damage, int32_t armor);
     bool Running() const { return running_; }
+    // Ends the running fight at once where it stands, without its after-battle line: the blows
+    // already struck stay, no further one comes.
+    void Abandon();
 
 private:
     Routine Battle(WeakRef<BaseEnemy> enemy);
     bool running_ = false;
+    uint32_t fight_ = 0;  // counts the fights started, so an abandoned one knows it is over
 };

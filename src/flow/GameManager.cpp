@@ -2,6 +2,8 @@
 // changed through the ledger and its results are posted here.
 #include "flow/GameManager.h"
 
+#include "platform/Resources.h"
+
 #include <cmath>
 
 #include "core/AudManager.h"
@@ -14,6 +16,7 @@
 #include "floors/SceneDataSetting.h"
 #include "floors/SceneManager.h"
 #include "hero/CheckManager.h"
+#include "hero/Player.h"
 #include "items/DropCoin.h"
 #include "npcs/SayPanel.h"
 #include "platform/Instantiate.h"
@@ -139,9 +142,19 @@ void GameManager::CreateLv(int id) {
         Log::Write("楼层不存在：Lv/Lv" + std::to_string(id));
         return;
     }
+    StopHero();
     UnlockLv();
     buildingLv_ = true;
     StartRoutine(CreateLvRoutine(id));
+}
+
+void GameManager::StopHero() {
+    if (CheckManager::Exists()) CheckManager::Instance()->HideAllCheck();
+    if (Player* p = player.get()) {
+        p->StopMove(true);
+        // The next tap on the cell he was heading for is a new tap, not a repeat.
+        p->currEndPos = {-1, -1, 0};
+    }
 }
 
 Routine GameManager::CreateLvRoutine(int id) {
@@ -157,6 +170,10 @@ Routine GameManager::CreateLvRoutine(int id) {
         co_return;
     }
     currLv = Instantiate(world(), t.get(), lvParent.get());
+    // The floors left behind (and those the stairs panel previewed) keep no parsed copy: the
+    // walk through many floors stays as small as one floor.
+    Resources::Instance().ReleaseTemplates("Lv/");
+    Resources::Instance().ReleasePictures();
 }
 
 bool GameManager::HasLv(int id) const {

@@ -66,8 +66,12 @@ public:
     void Load() override;
     void Save() override;
     // Leaves the current floor and builds floor `id`; refused (the current floor stays) when
-    // there is no such floor.
+    // there is no such floor. The hero's walk ends here, so he stands where the new floor
+    // places him instead of walking on along the old floor's path.
     void CreateLv(int id);
+    // The hero stops on the cell he is at, his path and its markers gone, and no proximity check
+    // stays armed: nothing he was heading for happens. Every floor transition starts with this.
+    void StopHero();
     // True when floor `id` (after the test-floor switch) has a template.
     bool HasLv(int id) const;
     // Leaves the floor being played: the coins still on their way are credited, the floor and

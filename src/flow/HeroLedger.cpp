@@ -1,6 +1,8 @@
 // The hero's ledger: the counts, the exact notice texts and the one-time tips.
 #include "flow/HeroLedger.h"
 
+#include "platform/Saturating.h"
+
 namespace {
 
 // One tool of the tool bar: where its count lives, its name in the notice, its one-time tip and
@@ -46,16 +48,14 @@ HeroLedger::Spend HeroLedger::ReKey(const std::string& color) {
 
 HeroLedger::Effects HeroLedger::AddKey(const std::string& color, int amount) {
     Effects out;
-    std::string n = std::to_string(amount), part;
+    // The notice tells what was really gained: a count at the 32-bit limit stays there.
+    std::string part;
     if (color == "红") {
-        data_.redKey += amount;
-        part = "<color=red>" + n + " 红钥匙 </color>";
+        part = "<color=red>" + std::to_string(Saturating::AddTo(data_.redKey, amount)) + " 红钥匙 </color>";
     } else if (color == "蓝") {
-        data_.blueKey += amount;
-        part = "<color=#00FFF9>" + n + " 蓝钥匙 </color>";
+        part = "<color=#00FFF9>" + std::to_string(Saturating::AddTo(data_.blueKey, amount)) + " 蓝钥匙 </color>";
     } else if (color == "黄") {
-        data_.yellowKey += amount;
-        part = "<color=yellow> " + n + " 黄钥匙 </color>";
+        part = "<color=yellow> " + std::to_string(Saturating::AddTo(data_.yellowKey, amount)) + " 黄钥匙 </color>";
     }
     if (amount > 0) {
         out.emplace_back(std::in_place_type<Notice>, Notice{"增加了" + part});
@@ -70,27 +70,27 @@ HeroLedger::Effects HeroLedger::AddKey(const std::string& color, int amount) {
 
 HeroLedger::Effects HeroLedger::ChangeAttack(int amount) {
     Effects out;
-    if (hero_.attack) *hero_.attack += amount;
+    int32_t gained = hero_.attack ? Saturating::AddTo(*hero_.attack, amount) : amount;
     out.emplace_back(std::in_place_type<StatusBar>);
-    if (amount > 0) out.emplace_back(std::in_place_type<Notice>, Notice{"提升了<color=red> " + std::to_string(amount) + " </color>攻击力"});
+    if (amount > 0) out.emplace_back(std::in_place_type<Notice>, Notice{"提升了<color=red> " + std::to_string(gained) + " </color>攻击力"});
     out.emplace_back(std::in_place_type<Forecasts>);
     return out;
 }
 
 HeroLedger::Effects HeroLedger::ChangeArmor(int amount) {
     Effects out;
-    if (hero_.armor) *hero_.armor += amount;
+    int32_t gained = hero_.armor ? Saturating::AddTo(*hero_.armor, amount) : amount;
     out.emplace_back(std::in_place_type<StatusBar>);
-    if (amount > 0) out.emplace_back(std::in_place_type<Notice>, Notice{"提升了<color=#00FFEF> " + std::to_string(amount) + " </color>防御力"});
+    if (amount > 0) out.emplace_back(std::in_place_type<Notice>, Notice{"提升了<color=#00FFEF> " + std::to_string(gained) + " </color>防御力"});
     out.emplace_back(std::in_place_type<Forecasts>);
     return out;
 }
 
 HeroLedger::Effects HeroLedger::ChangeCoin(int amount) {
     Effects out;
-    data_.coin += amount;
+    int32_t gained = Saturating::AddTo(data_.coin, amount);
     out.emplace_back(std::in_place_type<StatusBar>);
-    if (amount > 0) out.emplace_back(std::in_place_type<Notice>, Notice{"增加了<color=yellow> " + std::to_string(amount) + " </color>金币"});
+    if (amount > 0) out.emplace_back(std::in_place_type<Notice>, Notice{"增加了<color=yellow> " + std::to_string(gained) + " </color>金币"});
     return out;
 }
 
@@ -99,9 +99,9 @@ HeroLedger::Effects HeroLedger::ChangeTool(UIItemType type, int amount) {
     if (!row) return {};
     Effects out;
     int32_t& count = data_.*row->count;
-    count += amount;
+    int32_t gained = Saturating::AddTo(count, amount);
     if (amount > 0) {
-        out.emplace_back(std::in_place_type<Notice>, Notice{std::string("获取了<color=yellow> ") + row->name + " </color> x" + std::to_string(amount)});
+        out.emplace_back(std::in_place_type<Notice>, Notice{std::string("获取了<color=yellow> ") + row->name + " </color> x" + std::to_string(gained)});
         if (row->firstFlag && data_.*row->firstFlag) {
             data_.*row->firstFlag = false;
             out.push_back(Say{row->speaker, {row->line}});

@@ -18,6 +18,7 @@
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Registry.h"
+#include "platform/Saturating.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/UiInput.h"
 #include "platform/World.h"
@@ -189,10 +190,11 @@ void Player::SetDir(Vec3 pos) {
 }
 
 void Player::ChangeHp(int32_t amount) {
-    hp += amount;
+    // Held at the 32-bit limits; the number shown is the change that really happened.
+    int32_t change = Saturating::AddTo(hp, amount);
     StartRoutine(Flash());
     GameManager* gm = GameManager::Instance();
-    gm->CreateDamageNum(gameObject()->Position(), amount);
+    gm->CreateDamageNum(gameObject()->Position(), change);
     gm->UpdateBaseUI();
     if (SceneDataSetting* floor = SceneManager::CurrentData()) floor->UpdateAllEnemyInfo();
 }

@@ -11,6 +11,7 @@
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
+#include "platform/Saturating.h"
 
 REGISTER_BEHAVIOUR(BaseItem);
 
@@ -43,7 +44,7 @@ void BaseItem::ApplyEffect() {
         case ItemType::Damage: gm->ChangeAttack(value); break;
         case ItemType::Armor: gm->ChangeArmor(value); break;
         case ItemType::Hp:
-            if (Player* p = gm->player.get()) p->ChangeHp(gm->data.bollteNum > 0 ? 2 * value : value);
+            if (Player* p = gm->player.get()) p->ChangeHp(gm->data.bollteNum > 0 ? Saturating::Mul(2, value) : value);
             break;
         case ItemType::Monster: gm->ChangeItemMonsterNum(value); break;
         case ItemType::Transfer: gm->ChangeItemTransfer(value); break;

@@ -52,6 +52,22 @@ void DropCoin::Update(float dt) {
     if (f.opened) SetTrigger(true);
 }
 
+int32_t DropCoin::FlyingFor(int32_t count) { return std::clamp(count, 0, kMaxFlying); }
+
+int32_t DropCoin::ShareOf(int32_t count, int32_t i) {
+    int32_t n = FlyingFor(count);
+    if (i < 0 || i >= n) return 0;
+    return count / n + (i < count % n ? 1 : 0);
+}
+
+void DropCoin::Carry(int32_t coins) {
+    if (!unitKnown_) {
+        unit_ = value;
+        unitKnown_ = true;
+    }
+    value = static_cast<int32_t>(std::clamp<int64_t>(int64_t{unit_} * coins, INT32_MIN, INT32_MAX));
+}
+
 const char* DropCoin::Phase() const { return motion.isRun ? "burst" : motion.canFollow ? "homing" : "rest"; }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "flow/GameManager.h"
 #include "npcs/ShopPrices.h"
 #include "platform/Registry.h"
+#include "platform/Saturating.h"
 #include "platform/Widgets.h"
 
 REGISTER_BEHAVIOUR(KeyShopPanel);
@@ -31,9 +32,9 @@ void KeyShopPanel::Trade(int slot) {
     int32_t price = ShopPrices::KeyPrice(slot, gm->data.buyKeyNum);
     if (gm->data.coin >= price) {
         gm->KeepUndo(UndoKind::Purchase);
-        gm->ChangeCoin(-price);
+        gm->ChangeCoin(Saturating::Neg(price));
         gm->AddKey(ShopPrices::SlotColor(slot), 1);
-        ++gm->data.buyKeyNum;
+        gm->data.buyKeyNum = Saturating::Add(gm->data.buyKeyNum, 1);
     }
     UpdateButton();
 }

@@ -13,6 +13,7 @@
 #include "npcs/ShopPanel.h"
 #include "platform/Animator.h"
 #include "platform/Registry.h"
+#include "platform/Saturating.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 
@@ -102,7 +103,7 @@ void SayPanel::OverSay() {
     }
     if (GameObject* enemy = data.enemy.get()) BattleSeam::StartBattle(enemy);
     if (data.myName == "公主") {
-        if (Player* p = gm->player.get()) p->ChangeHp(1 - p->hp);
+        if (Player* p = gm->player.get()) p->ChangeHp(Saturating::Clamp(1 - int64_t{p->hp}));
         if (SceneManager::Exists())
             if (GameObject* up = SceneManager::Instance()->upDoor.get()) up->SetActive(true);
         gm->data.overPrincess = true;

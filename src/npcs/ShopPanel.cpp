@@ -7,6 +7,7 @@
 #include "flow/GameManager.h"
 #include "platform/Animator.h"
 #include "platform/Registry.h"
+#include "platform/Saturating.h"
 #include "platform/Widgets.h"
 #include "ui/ChooseLvBlack.h"
 
@@ -76,8 +77,8 @@ int32_t ShopPanel::GetNum() const { return Offer().price; }
 
 void ShopPanel::AddNum() {
     MainData& d = GameManager::Instance()->data;
-    if (shopNum == 1) ++d.shop1Buy;
-    else if (shopNum == 2) ++d.shop2Buy;
+    if (shopNum == 1) d.shop1Buy = Saturating::Add(d.shop1Buy, 1);
+    else if (shopNum == 2) d.shop2Buy = Saturating::Add(d.shop2Buy, 1);
 }
 
 void ShopPanel::SetShop1() {
@@ -134,7 +135,7 @@ void ShopPanel::Buy(Choice c) {
         return;
     }
     gm->KeepUndo(UndoKind::Purchase);
-    gm->ChangeCoin(-o.price);
+    gm->ChangeCoin(Saturating::Neg(o.price));
     const char* trigger = "Hp";
     GameObject* row = nullptr;
     switch (c) {

@@ -1,21 +1,24 @@
 // Shop arithmetic and labels.
 #include "npcs/ShopPrices.h"
 
+#include "platform/Saturating.h"
+
 namespace ShopPrices {
 
 Offer AttributeOffer(int32_t shopNum, int32_t bought) {
     // Only shops 1 and 2 keep a counter; another number always prices its first step.
-    int32_t step = (shopNum == 1 || shopNum == 2) ? bought + 1 : 1;
+    // Held at the 32-bit limits, so a counter or a gain from a hostile save never wraps.
+    int32_t step = (shopNum == 1 || shopNum == 2) ? Saturating::Add(bought, 1) : 1;
     Offer o;
     o.price = step;
     if (shopNum == 1) {
         o.attack = step;
         o.armor = step;
-        o.hp = 20 * step;
+        o.hp = Saturating::Mul(20, step);
     } else {
-        o.attack = 3 * step;
-        o.armor = 3 * step;
-        o.hp = 30 * step;
+        o.attack = Saturating::Mul(3, step);
+        o.armor = Saturating::Mul(3, step);
+        o.hp = Saturating::Mul(30, step);
     }
     o.isHiddenRoom = o.price == 10;
     return o;
@@ -41,9 +44,9 @@ const char* SlotColor(int slot) {
 
 int32_t KeyPrice(int slot, int32_t buyKeyNum) {
     switch (slot) {
-        case 1: return 10 * buyKeyNum;
+        case 1: return Saturating::Mul(10, buyKeyNum);
         case 2:
-        case 3: return 5 * buyKeyNum;
+        case 3: return Saturating::Mul(5, buyKeyNum);
         default: return 0;
     }
 }

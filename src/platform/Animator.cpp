@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "platform/Resources.h"
 #include "platform/Widgets.h"
+#include "platform/World.h"
 
 REGISTER_BEHAVIOUR(Animator);
 
@@ -243,18 +244,36 @@ void Animator::Apply() {
 namespace {
 // Seconds from `time` until the track's sampled value next changes; kNever when it holds from
 // there to its last key. Frames step at their keys; other values glide between unequal keys.
-double UntilChange(const AnimTrack& t, float time) {
+// A gliding value wakes once it has moved by `visible` (0: at every step), or at its next key.
+double UntilChange(const AnimTrack& t, float time, double visible) {
     const bool step = t.prop == "frame";
     for (size_t i = 1; i < t.keys.size(); ++i) {
         auto [t0, v0] = t.keys[i - 1];
         auto [t1, v1] = t.keys[i];
         if (time >= t1 || v0 == v1) continue;
         if (step) return t1 - time;
-        return time < t0 ? t0 - time : 0;
+        if (time < t0) return t0 - time;
+        if (visible <= 0) return 0;
+        double slope = std::fabs(static_cast<double>(v1 - v0)) / std::max(1e-6, static_cast<double>(t1 - t0));
+        return std::min(visible / slope, static_cast<double>(t1 - time));
     }
     return Behaviour::kNever;
 }
 }  // namespace
+
+double Animator::VisibleStep(const std::string& prop) const {
+    const GameObject* o = gameObject();
+    float px = o ? o->world().pixelScale : 0;
+    if (px <= 0 || !o) return 0;
+    if (prop == "alpha") return 1.0 / 255;
+    if ((prop == "scale" || prop == "scaleX" || prop == "scaleY") && o->rect) {
+        // Half an output pixel at the widest edge; what a child draws past its rect is allowed
+        // for by counting the rect at least a fifth of the screen wide.
+        float extent = std::max({o->rect->size.x, o->rect->size.y, 256.0f}) * std::max(std::fabs(baseScale_.x), std::fabs(baseScale_.y)) * px;
+        return extent > 0 ? 0.5 / extent : 0;
+    }
+    return 0;
+}
 
 double Animator::WakeAfter() const {
     if (!ctrl_) return kNever;
@@ -270,7 +289,7 @@ double Animator::WakeAfter() const {
         // A looping or chained state needs a frame when a value changes, an event is due, or it
         // wraps or moves on; a slow idle loop thus wakes a few times a second, not every frame.
         double until = std::max(0.0, static_cast<double>(st.duration - time_));
-        for (const AnimTrack& t : st.tracks) until = std::min(until, UntilChange(t, time_));
+        for (const AnimTrack& t : st.tracks) until = std::min(until, UntilChange(t, time_, VisibleStep(t.prop)));
         for (const AnimEvent& e : st.events)
             if (e.time > time_) until = std::min(until, static_cast<double>(e.time - time_));
         return std::max(0.0, until);

@@ -49,6 +49,8 @@ public:
     static std::shared_ptr<const AnimController> Require(const std::string& path);
 
 private:
+    // The least change of a track's value that can show on screen; 0 when any change may.
+    double VisibleStep(const std::string& prop) const;
     void Enter(const std::string& state);
     void Apply();
     std::shared_ptr<const AnimController> ctrl_;

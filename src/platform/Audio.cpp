@@ -43,7 +43,12 @@ public:
     void PlayMusic(const std::shared_ptr<AudioClip>& clip) override {
         music_ = clip;
         Mix_HaltChannel(kMusicChannel);
-        if (Mix_Chunk* c = Chunk(clip)) {
+        pending_ = clip != nullptr;
+    }
+    void StartPending() override {
+        if (!pending_) return;
+        pending_ = false;
+        if (Mix_Chunk* c = Chunk(music_)) {
             Mix_Volume(kMusicChannel, ToMix(musicVolume_));
             Mix_PlayChannel(kMusicChannel, c, loop_ ? -1 : 0);
         }
@@ -56,7 +61,7 @@ public:
         if (l == loop_) return;
         loop_ = l;
         // The mixer fixes looping when a chunk starts; restart only if it is already playing.
-        if (music_ && Mix_Playing(kMusicChannel)) PlayMusic(music_);
+        if (music_ && !pending_ && Mix_Playing(kMusicChannel)) PlayMusic(music_);
     }
     void PlayEffect(const std::shared_ptr<AudioClip>& clip, float volume) override {
         if (clip && played_.size() < 256) played_.push_back(clip->name());
@@ -80,11 +85,13 @@ private:
             if (!c) return nullptr;
             clip->backendData = c;
             clip->freeBackendData = [](void* p) { Mix_FreeChunk(static_cast<Mix_Chunk*>(p)); };
+            clip->ReleaseWav();  // the chunk holds its own copy of the samples
             touched_.push_back(clip);
         }
         return static_cast<Mix_Chunk*>(clip->backendData);
     }
     std::vector<std::weak_ptr<AudioClip>> touched_;
+    bool pending_ = false;  // music_ is to start at the next StartPending
 };
 
 std::unique_ptr<AudioOut>& Current() {

@@ -23,6 +23,9 @@ public:
     virtual void SetMusicVolume(float volume) = 0;  // 0..1
     virtual void SetMusicLoop(bool loop) = 0;
     virtual void PlayEffect(const std::shared_ptr<AudioClip>& clip, float volume) = 0;
+    // A tune asked for during a frame starts here, once the frame is on screen: making its
+    // samples never holds a picture back. The window calls it after every frame.
+    virtual void StartPending() {}
 
     const std::shared_ptr<AudioClip>& MusicClip() const { return music_; }
     float MusicVolume() const { return musicVolume_; }

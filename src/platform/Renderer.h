@@ -18,6 +18,9 @@ public:
         int width = 1280, height = 720;
         bool fullscreen = false;
         bool vsync = true;
+        // In a window: `Auto` takes a graphics card's renderer where one exists and draws in
+        // software where the only OpenGL is itself a software rasteriser.
+        enum class Backend { Auto, Software, Accelerated } backend = Backend::Auto;
         std::string title = "tower";
     };
     // Null with `error` set when neither the window nor the offscreen target can be made.
@@ -35,9 +38,15 @@ public:
     virtual void Present() = 0;
     // Writes the last drawn frame as PNG.
     virtual bool SavePng(const std::string& file, std::string& error) = 0;
+    // The last drawn frame as the bytes of a PNG file, for a caller that writes files its own way.
+    virtual bool EncodePng(std::string& png, std::string& error) = 0;
     // Pointer pixel (window coordinates; output pixels offscreen) -> reference screen point at its centre.
     virtual Vec2 ToReference(int px, int py) const = 0;
     virtual bool IsWindow() const = 0;
+    // Output pixels per reference pixel in the last frame drawn.
+    virtual float PixelScale() const = 0;
+    // The SDL renderer drawing the frames ("software", "opengl", ...).
+    virtual std::string Name() const = 0;
     virtual SDL_Window* Window() const = 0;
     // True once a CJK font was found; text is skipped otherwise (logged once).
     virtual bool HasFont() const = 0;

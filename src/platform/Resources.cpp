@@ -44,6 +44,32 @@ void Resources::SetRoots(std::vector<fs::path> extraFirst) {
     ClearCache();
 }
 
+size_t Resources::ReleaseTemplates(std::string_view prefix) {
+    size_t n = 0;
+    for (auto it = templates_.begin(); it != templates_.end();) {
+        if (it->first.starts_with(prefix) && it->second.use_count() == 1) {
+            it = templates_.erase(it);
+            ++n;
+        } else {
+            ++it;
+        }
+    }
+    return n;
+}
+
+size_t Resources::ReleasePictures() {
+    size_t n = 0;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.use_count() == 1) {
+            it = pictures_.erase(it);
+            ++n;
+        } else {
+            ++it;
+        }
+    }
+    return n;
+}
+
 void Resources::ClearCache() {
     templates_.clear();
     pictures_.clear();

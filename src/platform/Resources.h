@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -47,6 +48,11 @@ public:
     // Why the resource at `path` failed to load, when it did: the message names its own file.
     std::optional<std::string> Failure(const std::string& path) const;
     void ClearCache();
+    // Drops the cached templates under `prefix` that nothing else holds (a floor left behind is
+    // read again from its file if it is ever wanted); how many went.
+    size_t ReleaseTemplates(std::string_view prefix);
+    // Drops the cached pictures no live object shows; how many went.
+    size_t ReleasePictures();
 
 private:
     template <class T, class Loader>

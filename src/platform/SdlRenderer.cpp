@@ -15,6 +15,7 @@
 #include "platform/Fonts.h"
 #include "platform/GameObject.h"
 #include "platform/Letterbox.h"
+#include "platform/RendererChoice.h"
 #include "platform/Resources.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
@@ -120,6 +121,25 @@ SDL_Surface* ToArgb(SDL_Surface* s) { return SDL_ConvertSurfaceFormat(s, SDL_PIX
 
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
+int SoftwareDriver() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::string(info.name) == "software") return i;
+    }
+    return -1;
+}
+
+// An OpenGL renderer whose driver names a software rasteriser.
+bool OnSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string(info.name).rfind("opengl", 0) != 0) return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(0x1F01) : nullptr;  // GL_RENDERER
+    return name && RendererChoice::IsSoftwareRasteriser(reinterpret_cast<const char*>(name));
+}
+
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::Create(const Options& options, std::string& error) { return SdlRenderer::Make(options, error); }
@@ -145,6 +165,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Make(const Options& o, std::string& er
             return nullptr;
         }
         r->videoInit_ = true;
+        // The software renderer draws into the window's own pixels; left on, SDL would put an
+        // OpenGL context between them and the screen, dear to set up and to keep.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         int w = o.width, h = o.height;
         SDL_DisplayMode desktop;
@@ -156,9 +179,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Make(const Options& o, std::string& er
             error = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;
         }
-        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-        if (!r->renderer_ && o.vsync) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+        using Backend = Options::Backend;
+        if (o.backend == Backend::Accelerated || (o.backend == Backend::Auto && RendererChoice::MayHaveGraphicsDevice())) {
+            r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+            if (!r->renderer_ && o.vsync) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+            if (r->renderer_ && o.backend == Backend::Auto && OnSoftwareOpenGl(r->renderer_)) {
+                SDL_DestroyRenderer(r->renderer_);
+                r->renderer_ = nullptr;
+            }
+        }
+        // By index: a renderer named in SDL_RENDER_DRIVER would otherwise come back.
+        if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, SoftwareDriver(), SDL_RENDERER_SOFTWARE);
         if (!r->renderer_) {
             error = std::string("cannot draw into the window: ") + SDL_GetError();
             return nullptr;
@@ -174,6 +205,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Make(const Options& o, std::string& er
     }
     SDL_RendererInfo info;
     r->software_ = SDL_GetRendererInfo(r->renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    r->retained_ = r->software_;
+    r->presentRects_ = r->software_ && r->window_;
     r->out_ = r->ComputeOutput();
     return r;
 }
@@ -190,6 +223,11 @@ SdlRenderer::~SdlRenderer() {
 }
 
 bool SdlRenderer::HasFont() const { return fonts_->Available(); }
+
+std::string SdlRenderer::Name() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
+}
 
 SdlRenderer::Stats SdlRenderer::stats() const {
     Stats s = counts_;
@@ -228,7 +266,7 @@ SDL_Rect SdlRenderer::ToPixels(const RectF& r) const {
 bool SdlRenderer::Cmd::operator==(const Cmd& o) const {
     auto same = [](const SDL_Rect& p, const SDL_Rect& q) { return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h; };
     return kind == o.kind && r == o.r && g == o.g && b == o.b && a == o.a && blend == o.blend && smooth == o.smooth && hasSrc == o.hasSrc &&
-           flipV == o.flipV && texture == o.texture && same(src, o.src) && same(dst, o.dst) && angle == o.angle;
+           flipV == o.flipV && texture == o.texture && same(src, o.src) && same(dst, o.dst) && same(area, o.area) && angle == o.angle;
 }
 
 void SdlRenderer::SetClip(const SDL_Rect& r) {
@@ -236,7 +274,29 @@ void SdlRenderer::SetClip(const SDL_Rect& r) {
     c.kind = Cmd::Kind::Clip;
     c.dst = r;
     cmds_.push_back(c);
+    clip_ = r;
 }
+
+namespace {
+// What a call drawing into `dst` touches under `clip` (SDL takes an empty clip for none).
+SDL_Rect Touched(const SDL_Rect& dst, const SDL_Rect& clip, const SDL_Rect& output) {
+    SDL_Rect in{0, 0, 0, 0}, out{0, 0, 0, 0};
+    if (SDL_IntersectRect(&dst, &output, &in) && !Empty(clip)) SDL_IntersectRect(&in, &clip, &out);
+    else out = in;
+    return out;
+}
+
+// A copy turned by `angle` degrees about its centre covers the box around the turned rectangle.
+SDL_Rect Turned(const SDL_Rect& dst, double angle) {
+    if (angle == 0) return dst;
+    double a = angle * 3.14159265358979323846 / 180.0, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    double hw = dst.w * 0.5, hh = dst.h * 0.5, cx = dst.x + hw, cy = dst.y + hh;
+    double ex = hw * c + hh * s, ey = hw * s + hh * c;
+    int x0 = static_cast<int>(std::floor(cx - ex)) - 1, y0 = static_cast<int>(std::floor(cy - ey)) - 1;
+    int x1 = static_cast<int>(std::ceil(cx + ex)) + 1, y1 = static_cast<int>(std::ceil(cy + ey)) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
 
 bool SdlRenderer::Prepare(Cmd& c, Color tint, float alpha, bool hasAlpha, bool smooth) {
     uint8_t a = Color::Byte(tint.a * alpha);
@@ -256,6 +316,12 @@ void SdlRenderer::Copy(Cmd c, SDL_Texture* t, const SDL_Rect* src, const SDL_Rec
     c.hasSrc = src != nullptr;
     if (src) c.src = *src;
     c.dst = dst;
+    SDL_Rect output{0, 0, out_.w, out_.h};
+    c.area = Touched(Turned(dst, c.angle), clip_, output);
+    if (Empty(c.area)) return;
+    int tw = 0, th = 0;
+    if (!src) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    c.resampled = c.angle != 0 || c.flipV || (src ? src->w != dst.w || src->h != dst.h : tw != dst.w || th != dst.h);
     cmds_.push_back(c);
 }
 
@@ -275,24 +341,75 @@ void SdlRenderer::FillRect(const SDL_Rect& r, Color c, float alpha) {
     f.a = a;
     f.blend = a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     f.dst = r;
+    SDL_Rect output{0, 0, out_.w, out_.h};
+    f.area = Touched(r, clip_, output);
+    if (Empty(f.area)) return;
     cmds_.push_back(f);
 }
 
 SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s) {
     ++made_;
-    return SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    if (t && !freshOverflow_) {
+        if (fresh_.size() < 64) fresh_.push_back(t);
+        else freshOverflow_ = true;
+    }
+    return t;
 }
 
-void SdlRenderer::Replay() const {
-    for (const Cmd& c : cmds_) {
+void SdlRenderer::Replay(const std::vector<SDL_Rect>* damage) const {
+    if (damage && appendFrom_ > 0) {
+        ReplayWithin({0, 0, out_.w, out_.h}, appendFrom_);
+    } else if (damage) {
+        for (const SDL_Rect& r : *damage) ReplayWithin(r, 0);
+    } else {
+        ReplayWithin({0, 0, out_.w, out_.h}, 0);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+}
+
+// Every call of the list, cut to `limit`: the pixels inside come out as a whole replay would
+// make them, because each call's own pixels do not depend on where it is cut (a resampled copy
+// is never cut: the damage grows to hold it whole). From `from` on: the calls before it are
+// the picture shown, so only the rest is played over it, under the clip they left in force.
+void SdlRenderer::ReplayWithin(const SDL_Rect& limit, size_t from) const {
+    SDL_Rect output{0, 0, out_.w, out_.h};
+    bool whole = limit.x == 0 && limit.y == 0 && limit.w == out_.w && limit.h == out_.h;
+    bool hidden = false;  // the clip in force lies outside the limit
+    SDL_Rect cut = limit;  // the clip in force within the limit
+    auto clipTo = [&](const SDL_Rect& r) {
+        if (whole) {
+            SDL_RenderSetClipRect(renderer_, &r);
+            return;
+        }
+        hidden = !SDL_IntersectRect(Empty(r) ? &output : &r, &limit, &cut);
+        if (!hidden) SDL_RenderSetClipRect(renderer_, &cut);
+    };
+    if (from > 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        for (size_t i = from; i-- > 0;)
+            if (cmds_[i].kind == Cmd::Kind::Clip) {
+                SDL_RenderSetClipRect(renderer_, &cmds_[i].dst);
+                break;
+            }
+    }
+    for (size_t i = from; i < cmds_.size(); ++i) {
+        const Cmd& c = cmds_[i];
+        if (hidden && c.kind != Cmd::Kind::Clip) continue;
         switch (c.kind) {
             case Cmd::Kind::Clear:
-                SDL_RenderSetClipRect(renderer_, nullptr);
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-                SDL_RenderClear(renderer_);
+                if (whole) {
+                    SDL_RenderSetClipRect(renderer_, nullptr);
+                    SDL_RenderClear(renderer_);
+                } else {
+                    SDL_RenderSetClipRect(renderer_, &limit);
+                    SDL_RenderFillRect(renderer_, &limit);
+                }
                 break;
-            case Cmd::Kind::Clip: SDL_RenderSetClipRect(renderer_, &c.dst); break;
+            case Cmd::Kind::Clip: clipTo(c.dst); break;
             case Cmd::Kind::Fill:
                 SDL_SetRenderDrawBlendMode(renderer_, c.blend);
                 SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -303,7 +420,12 @@ void SdlRenderer::Replay() const {
                 SDL_SetTextureAlphaMod(c.texture, c.a);
                 SDL_SetTextureBlendMode(c.texture, c.blend);
                 SDL_SetTextureScaleMode(c.texture, c.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-                if (c.angle == 0 && !c.flipV)
+                if (c.bands && !whole) {
+                    SDL_Rect part;
+                    if (!SDL_IntersectRect(&c.area, &cut, &part)) break;
+                    SDL_Rect src{c.src.x, c.src.y + (part.y - c.dst.y), c.src.w, part.h};
+                    SDL_RenderCopy(renderer_, c.texture, &src, &part);
+                } else if (c.angle == 0 && !c.flipV)
                     SDL_RenderCopy(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
                 else  // rare; copies in software
                     SDL_RenderCopyEx(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, nullptr,
@@ -311,27 +433,112 @@ void SdlRenderer::Replay() const {
                 break;
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderFlush(renderer_);
+}
+
+void SdlRenderer::AddDamage(SDL_Rect r) {
+    if (Empty(r)) return;
+    // Overlapping rectangles become one, so no pixel is drawn twice and the list stays short.
+    for (size_t i = 0; i < damage_.size();) {
+        if (SDL_HasIntersection(&damage_[i], &r)) {
+            SDL_UnionRect(&damage_[i], &r, &r);
+            damage_[i] = damage_.back();
+            damage_.pop_back();
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    if (damage_.size() >= 8) {
+        for (const SDL_Rect& d : damage_) SDL_UnionRect(&d, &r, &r);
+        damage_.clear();
+    }
+    damage_.push_back(r);
+}
+
+bool SdlRenderer::FindDamage() {
+    damage_.clear();
+    appendFrom_ = 0;
+    if (!retained_ || invalid_ || freshOverflow_ || shown_.empty() || cmds_.empty() || !(cmds_[0] == shown_[0])) return false;
+    auto isFresh = [&](const Cmd& c) { return c.texture && std::find(fresh_.begin(), fresh_.end(), c.texture) != fresh_.end(); };
+    auto same = [&](const Cmd& a, const Cmd& b) { return a == b && !isFresh(a); };
+    size_t n = cmds_.size(), m = shown_.size();
+    size_t head = 0;
+    while (head < n && head < m && same(cmds_[head], shown_[head])) ++head;
+    // Calls only added after the picture shown (a panel opening over a still screen): they are
+    // drawn over it, however much they cover.
+    if (head == m && n > m) {
+        appendFrom_ = m;
+        for (size_t i = m; i < n; ++i) AddDamage(cmds_[i].area);
+        return true;
+    }
+    size_t tail = 0;
+    while (tail < n - head && tail < m - head && same(cmds_[n - 1 - tail], shown_[m - 1 - tail])) ++tail;
+    // A call either list has and the other lacks at its place: its pixels are to be drawn again.
+    // Lists of one length are matched call by call, so two small changes stay two small rectangles.
+    if (n == m) {
+        for (size_t i = head; i < n - tail; ++i)
+            if (!same(cmds_[i], shown_[i])) {
+                AddDamage(cmds_[i].area);
+                AddDamage(shown_[i].area);
+            }
+    } else {
+        for (size_t i = head; i < n - tail; ++i) AddDamage(cmds_[i].area);
+        for (size_t i = head; i < m - tail; ++i) AddDamage(shown_[i].area);
+    }
+    // Resampled copies are drawn whole or not at all.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const Cmd& c : cmds_) {
+            if (!c.resampled) continue;
+            for (const SDL_Rect& d : damage_) {
+                SDL_Rect both;
+                if (SDL_IntersectRect(&c.area, &d, &both) && !SDL_RectEquals(&both, &c.area)) {
+                    AddDamage(c.area);
+                    grown = true;
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void SdlRenderer::Shown() {
+    madeAtReplay_ = made_;
+    invalid_ = false;
+    fresh_.clear();
+    freshOverflow_ = false;
+    std::swap(cmds_, shown_);
 }
 
 // ---- the frame -------------------------------------------------------------------------------
 
 void SdlRenderer::Draw(World& world) {
     Record(world);
-    Replay();
-    madeAtReplay_ = made_;
-    invalid_ = false;
-    std::swap(cmds_, shown_);
+    damage_.clear();
+    appendFrom_ = 0;
+    Replay(nullptr);
+    Shown();
 }
 
 bool SdlRenderer::DrawIfChanged(World& world) {
     Record(world);
-    if (!invalid_ && made_ == madeAtReplay_ && cmds_ == shown_) return false;
-    Replay();
-    madeAtReplay_ = made_;
-    invalid_ = false;
-    std::swap(cmds_, shown_);
+    if (!invalid_ && made_ == madeAtReplay_ && cmds_ == shown_) {
+        fresh_.clear();
+        return false;
+    }
+    if (FindDamage()) {
+        if (damage_.empty()) {
+            Shown();
+            return false;
+        }
+        Replay(&damage_);
+    } else {
+        damage_.clear();
+        appendFrom_ = 0;
+        Replay(nullptr);
+    }
+    Shown();
     return true;
 }
 
@@ -340,8 +547,9 @@ void SdlRenderer::Record(World& world) {
     out_ = ComputeOutput();
     screenClip_ = ToPixels({0, 0, Canvas::kWidth, Canvas::kHeight});
     cmds_.clear();
+    clip_ = {0, 0, 0, 0};
     Cmd clear;
-    clear.dst = {0, 0, out_.w, out_.h};
+    clear.dst = clear.area = {0, 0, out_.w, out_.h};
     cmds_.push_back(clear);
 
     tiles_.clear();
@@ -650,7 +858,14 @@ void SdlRenderer::DrawShape(Image& img, const UiGeom& geom, const RectF& screenI
         Copy(mods, e.texture, &parts[4][0], parts[4][1]);
         return;
     }
+    size_t before = cmds_.size();
     Blit(e.texture, &src, dst, Color{}, alpha, e.hasAlpha, !exact && !plainGradient);
+    // A strip of equal columns stretched only sideways gives every pixel its row's colour:
+    // replayed in part, it is cut here, row for row, rather than by SDL's stretch.
+    if (plainGradient && src.h == dst.h && cmds_.size() > before && !cmds_.back().flipV && cmds_.back().angle == 0) {
+        cmds_.back().resampled = false;
+        cmds_.back().bands = true;
+    }
 }
 
 // ---- pictures --------------------------------------------------------------------------------
@@ -941,7 +1156,45 @@ void SdlRenderer::Sweep() {
 }
 
 void SdlRenderer::Present() {
-    if (window_) SDL_RenderPresent(renderer_);
+    if (!window_) return;
+    // The software renderer's picture is the window's own pixels: only the redrawn parts need
+    // sending to the screen.
+    if (presentRects_ && !damage_.empty() &&
+        SDL_UpdateWindowSurfaceRects(window_, damage_.data(), static_cast<int>(damage_.size())) == 0)
+        return;
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::EncodePng(std::string& png, std::string& error) {
+    SDL_Surface* shot = surface_;
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+            error = std::string("cannot read the frame: ") + SDL_GetError();
+            if (shot) SDL_FreeSurface(shot);
+            return false;
+        }
+    }
+    // Room for the picture stored without any compression, plus the format's own overhead: a
+    // PNG is never larger than that.
+    const size_t raw = static_cast<size_t>(shot->w) * 4u * static_cast<size_t>(shot->h);
+    png.assign(raw + raw / 64 + static_cast<size_t>(shot->h) + (64u << 10), '\0');
+    SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    bool ok = rw && IMG_SavePNG_RW(shot, rw, 0) == 0;
+    if (ok) {
+        Sint64 end = SDL_RWtell(rw);
+        ok = end > 0;
+        if (ok) png.resize(static_cast<size_t>(end));
+    }
+    if (!ok) {
+        error = std::string("cannot encode the PNG: ") + IMG_GetError();
+        png.clear();
+    }
+    if (rw) SDL_RWclose(rw);
+    if (window_) SDL_FreeSurface(shot);
+    return ok;
 }
 
 bool SdlRenderer::SavePng(const std::string& file, std::string& error) {

@@ -39,8 +39,11 @@ public:
     void Invalidate() override { invalid_ = true; }
     void Present() override;
     bool SavePng(const std::string& file, std::string& error) override;
+    bool EncodePng(std::string& png, std::string& error) override;
     Vec2 ToReference(int px, int py) const override;
     bool IsWindow() const override { return window_ != nullptr; }
+    std::string Name() const override;
+    float PixelScale() const override { return out_.s; }
     SDL_Window* Window() const override { return window_; }
     bool HasFont() const override;
 
@@ -133,6 +136,9 @@ private:
         bool smooth = false, hasSrc = false, flipV = false;
         SDL_Texture* texture = nullptr;
         SDL_Rect src{0, 0, 0, 0}, dst{0, 0, 0, 0};  // Clip: the clip rectangle; Clear: the output size
+        SDL_Rect area{0, 0, 0, 0};  // the pixels a Fill or Copy touches: dst within the clip in force
+        bool resampled = false;     // a stretched, rotated or flipped copy: its pixels depend on where it is cut
+        bool bands = false;         // a copy of equal columns, stretched only sideways
         double angle = 0;
         bool operator==(const Cmd& o) const;
     };
@@ -140,7 +146,13 @@ private:
     SdlRenderer() = default;
     // Builds this frame's list in `cmds_` (making the textures it needs); Replay plays it.
     void Record(World& world);
-    void Replay() const;
+    // Plays the whole list, or (`damage` set) only within those rectangles of the last picture.
+    void Replay(const std::vector<SDL_Rect>* damage) const;
+    void ReplayWithin(const SDL_Rect& limit, size_t from) const;
+    // Where this frame's list differs from the one shown: false when the whole picture must be drawn.
+    bool FindDamage();
+    void AddDamage(SDL_Rect r);
+    void Shown();
     OutputXf ComputeOutput() const;
     SDL_Rect ToPixels(const RectF& ref) const;
     void SetClip(const SDL_Rect& r);
@@ -194,6 +206,16 @@ private:
     uint64_t madeAtReplay_ = 0;
     bool invalid_ = true;
     std::vector<Cmd> cmds_, shown_;
+    SDL_Rect clip_{0, 0, 0, 0};  // the clip in force while recording (empty: none)
+    // Textures made since the last replay: a call naming one is new, whatever the old list held
+    // at that address. Past a handful the whole picture is drawn.
+    std::vector<SDL_Texture*> fresh_;
+    bool freshOverflow_ = false;
+    std::vector<SDL_Rect> damage_;
+    size_t appendFrom_ = 0;  // >0: the list is the one shown plus calls from here on
+    // Only the software targets keep the last picture between frames (a GPU back buffer does not).
+    bool retained_ = false;
+    bool presentRects_ = false;  // the window shows only what was redrawn
 
     std::vector<Ordered> tiles_, sprites_, canvases_;
     std::vector<Ordered> viewTiles_, viewSprites_;  // scratch of the world view widgets

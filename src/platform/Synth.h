@@ -56,6 +56,10 @@
 
 #include <nlohmann/json.hpp>
 
+// Raised whenever the samples made from a given source change, so stored clips made by an
+// older synthesiser are not played.
+inline constexpr int kSynthVersion = 1;
+
 // Longest clip the synthesiser will make; longer sources are refused rather than allocated.
 inline constexpr double kMaxClipSeconds = 120.0;
 

@@ -69,6 +69,9 @@ public:
     double time() const { return time_; }          // scaled game time since start
     float deltaTime() const { return dt_; }
     float timeScale = 1.0f;
+    // Output pixels per reference pixel where the frames are shown (the window sets it; 0: no
+    // one looks, or unknown). What the idle wake counts as a visible change depends on it.
+    float pixelScale = 0;
     bool quitRequested = false;
 
     // Seconds of real time, after the frame just run, until the world needs its next frame

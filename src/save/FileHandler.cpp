@@ -253,6 +253,24 @@ void FileHandler::SaveText(const char* className, const std::string& text, const
     Log::Write(std::string("保存成功：") + className);
 }
 
+bool FileHandler::WriteBytes(const std::string& path, const std::string& pathName, const std::string& fileName, std::string_view bytes,
+                             std::string& why) const {
+    if (bytes.size() > kMaxRecordBytes) {
+        why = "too large";
+        return false;
+    }
+    bool missing = false;
+    Fd dir = OpenDir(path, pathName, true, why, missing);
+    return dir && ReplaceAt(dir.fd, fileName, std::string(bytes), why);
+}
+
+bool FileHandler::ReadBytes(const std::string& path, const std::string& pathName, const std::string& fileName, std::string& bytes,
+                            std::string& why) const {
+    bool missing = false;
+    Fd dir = OpenDir(path, pathName, false, why, missing);
+    return dir && ReadAt(dir.fd, fileName, bytes, why);
+}
+
 void FileHandler::MoveAsideUnreadable(int dir, const std::string& fileName, const std::string& where) {
     // The fresh record that replaced an unreadable file is about to be saved over it: keep the
     // player's file once, so the game can still be recovered by hand.
@@ -474,4 +492,29 @@ bool FileHandler::WildcardMatch(const std::string& pattern, const std::string& n
     }
     while (pi < p.size() && p[pi] == "*") ++pi;
     return pi == p.size();
+}
+
+bool FileHandler::WriteWhole(const std::string& file, std::string_view bytes, std::string& why) {
+    const fs::path target(file);
+    const std::string name = target.filename().string();
+    if (name.empty() || name == "." || name == "..") {
+        why = file + ": not a file name";
+        return false;
+    }
+    const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    Fd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir) {
+        why = "cannot open " + parent.string() + ": " + ErrnoText();
+        return false;
+    }
+    if (const mode_t m = ModeAt(dir.fd, name); m && S_ISDIR(m)) {
+        why = file + ": " + KindOf(m);
+        return false;
+    }
+    if (!ReplaceAt(dir.fd, name, std::string(bytes), why)) {
+        why = file + ": " + why;
+        return false;
+    }
+    ::fsync(dir.fd);
+    return true;
 }

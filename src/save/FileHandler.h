@@ -43,6 +43,14 @@ public:
     std::optional<T> Load(const std::string& path, const std::string& pathName,
                           const std::string& fileName, T start = T()) const;
 
+    // Any file's bytes, with the same discipline as records: `WriteBytes` makes the directory
+    // join(path, pathName) and replaces `fileName` through a temporary renamed over it; neither
+    // follows a link below `path`. False with `why` set on failure; nothing is logged.
+    bool WriteBytes(const std::string& path, const std::string& pathName, const std::string& fileName, std::string_view bytes,
+                    std::string& why) const;
+    bool ReadBytes(const std::string& path, const std::string& pathName, const std::string& fileName, std::string& bytes,
+                   std::string& why) const;
+
     bool CheckFile(const std::string& path, const std::string& pathName) const;
     bool CheckDirector(const std::string& path, const std::string& pathName) const;
     // With any missing parents; an existing directory is left as it is.
@@ -67,6 +75,13 @@ public:
     // files of the same name; other files of `path2` stay. Logs "源文件夹不存在" when there is
     // no directory `path1`.
     void CopyDataTo(const std::string& path1, const std::string& path2) const;
+
+    // Writes `bytes` as the file `file` the way records are written: a new temporary beside it
+    // (created fresh, never through a link), flushed, then renamed over the target, so a link
+    // or a file planted at `file` is replaced, never written through, and a failed write leaves
+    // the old file whole. The directory of `file` is the caller's choice and must exist. False
+    // with `why` set.
+    static bool WriteWhole(const std::string& file, std::string_view bytes, std::string& why);
 
     // Whether `pattern` (`*`, `?`) matches all of `name`; `?` is one UTF-8 character.
     static bool WildcardMatch(const std::string& pattern, const std::string& name);

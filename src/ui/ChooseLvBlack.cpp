@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "combat/BattleManager.h"
 #include "core/PanelManager.h"
 #include "flow/GameManager.h"
 #include "platform/Animator.h"
@@ -30,6 +31,10 @@ void ChooseLvBlack::SeekUI() {
 
 void ChooseLvBlack::SetUI(const PanelPar& par) {
     roomId = ParAt<int>(par, 0, 1);
+    // While the screen darkens the hero would walk on into whatever he was heading for: a fight
+    // starting during the fade would outlive the floor, and the main menu refuses to open while
+    // one runs.
+    GameManager::Instance()->StopHero();
     GameManager::Instance()->isUp = ParAt<bool>(par, 1, true);
     // The cover names where it leads while the screen is dark.
     if (GameObject* floor = item ? item->Find("Floor") : nullptr)
@@ -80,6 +85,8 @@ void ChooseLvBlack::LoadLevel() {
     bool leaving = roomId == -1 || gm->HasLv(roomId);
     if (Player* p = gm->player.get(); p && leaving) p->gameObject()->SetActive(false);
     if (roomId == -1) {
+        // A fight still running (none can start once the fade has begun) ends where it stands.
+        if (BattleManager::Exists() && BattleManager::Instance()->Running()) BattleManager::Instance()->Abandon();
         gm->UnlockLv();
         PanelManager::Close<SettingPanel>();
         PanelManager::Close<GamePanel>();

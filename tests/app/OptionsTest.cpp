@@ -9,7 +9,7 @@ namespace {
 TEST(Options, CommandsAndOptions) {
     std::string error;
     auto o = ParseOptions({"script", "run.json", "--data-dir", "/tmp/d", "--content", TOWER_TEST_DIR, "--content", TOWER_CONTENT_DIR, "--size", "640x360",
-                           "--floor", "7", "--seed", "42", "--low-effects", "--fullscreen"},
+                           "--floor", "7", "--seed", "42", "--low-effects", "--fullscreen", "--renderer", "software"},
                           error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->command, "script");
@@ -22,12 +22,14 @@ TEST(Options, CommandsAndOptions) {
     EXPECT_EQ(o->seed, 42u);
     EXPECT_TRUE(o->lowEffects);
     EXPECT_TRUE(o->fullscreen);
+    EXPECT_EQ(o->renderer, "software");
 
     auto play = ParseOptions({}, error);
     ASSERT_TRUE(play);
     EXPECT_EQ(play->command, "play");
     EXPECT_EQ(play->width, 1280);
     EXPECT_FALSE(play->floor);
+    EXPECT_EQ(play->renderer, "auto");
 
     auto path = ParseOptions({"path"}, error);
     ASSERT_TRUE(path);
@@ -51,6 +53,8 @@ TEST(Options, FaultsAreReportedNotGuessed) {
         {{"--floor", "62"}, "--floor"},
         {{"--floor"}, "missing value"},
         {{"--seed", "-3"}, "--seed"},
+        {{"--renderer", "opengl"}, "--renderer"},
+        {{"--renderer"}, "missing value"},
         {{"--bogus"}, "unknown argument: --bogus"},
         {{"demo", "extra"}, "unknown argument: extra"},
     };

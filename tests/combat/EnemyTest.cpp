@@ -3,7 +3,9 @@
 // battle's rounds, skip mode and refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include <fstream>
 
@@ -14,6 +16,7 @@
 #include "floors/FloorFixture.h"
 #include "hero/BattleSeam.h"
 #include "items/CollPlayer.h"
+#include "items/DropCoin.h"
 #include "npcs/SayPanel.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Text.h"
@@ -175,6 +178,49 @@ TEST_F(EnemyTest, TheCriticalValueShowsBesideTheTotalUntilTheSettingsSwitchItOff
     EXPECT_FALSE(gm()->gameData.isJumpDamageNum);
 }
 
+// A drop larger than the flying cap comes as a few coins that carry it all; a small one is one
+// coin per coin, each worth the authored value, even when the pool hands out a coin that carried
+// a large share before.
+TEST_F(EnemyTest, AHugeDropFliesAsAFewCoinsThatAddUpToIt) {
+    struct Case {
+        int32_t dropCoin;
+        bool medal;
+        std::vector<int32_t> values;  // sorted, largest first
+    } cases[] = {{1, false, {1}},
+                 {5, true, {1, 1, 1, 1, 1, 1}},
+                 {8, false, {1, 1, 1, 1, 1, 1, 1, 1}},
+                 {8, true, {2, 1, 1, 1, 1, 1, 1, 1}},
+                 {10, false, {2, 2, 1, 1, 1, 1, 1, 1}},
+                 {100000, false, {12500, 12500, 12500, 12500, 12500, 12500, 12500, 12500}},
+                 {std::numeric_limits<int32_t>::max(), true,
+                  {268435456, 268435456, 268435456, 268435456, 268435456, 268435456, 268435456, 268435455}},
+                 {0, false, {}},
+                 {-5, true, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dropCoin);
+        // One world for all cases: the pool keeps the coins of the earlier, larger drops.
+        if (!GameManager::Exists()) Enter(json::array({json{{"name", "isMagic"}, {"value", true}}}));
+        else HeroTo(1, 1);
+        gm()->dropCoin.asset = Resources::Instance().LoadTemplate("Templates/DropCoin");
+        gm()->data.hasYZXZ = c.medal;
+        BaseEnemy* e = Enemy();
+        e->Data() = EnemyData{};
+        e->Data().currHp = 1;
+        e->Data().dropCoin = c.dropCoin;
+        e->gameObject()->SetActive(true);
+        InFrame([&] { e->ChangeHp(-1); });
+        ASSERT_TRUE(e->Data().isDie);
+        std::vector<int32_t> values;
+        for (const WeakRef<GameObject>& w : PoolManager::Instance()->pools.at("DropCoin").list)
+            if (GameObject* o = w.get(); o && o->activeSelf()) {
+                values.push_back(o->GetComponent<DropCoin>()->value);
+                o->SetActive(false);
+            }
+        std::sort(values.rbegin(), values.rend());
+        EXPECT_EQ(values, c.values);
+    }
+}
+
 TEST_F(EnemyTest, ASavedRecordShowsItsPictureOrElseTheKindsOwn) {
     struct Case {
         const char* saved;
@@ -258,6 +304,36 @@ TEST_F(EnemyTest, TheDemonKingSpeaksOnceThenTheFirstKillHintOnce) {
     EXPECT_EQ(PanelManager::Get<SayPanel>(), nullptr);
 }
 
+// A fight abandoned (the game leaving for the main menu) ends at once where it stands: the blows
+// struck stay, no further blow or after-battle line comes, and a new fight can start.
+TEST_F(EnemyTest, AnAbandonedBattleEndsWhereItStands) {
+    Enter();
+    gm()->data.isFirstKillEnemy = false;
+    BaseEnemy* e = Enemy();
+    InFrame([&] { BattleSeam::StartBattle(e->gameObject()); });
+    StepSeconds(0.6f);
+    ASSERT_EQ(hero()->hp, 92);
+    ASSERT_EQ(e->Data().currHp, 26);
+    InFrame([&] { BattleManager::Instance()->Abandon(); });
+    EXPECT_FALSE(gm()->isBattle);
+    EXPECT_FALSE(BattleManager::Instance()->Running());
+    StepSeconds(3.0f);
+    EXPECT_EQ(hero()->hp, 92) << "no further blow";
+    EXPECT_EQ(e->Data().currHp, 26);
+    EXPECT_FALSE(e->Data().isDie);
+    EXPECT_EQ(PanelManager::Get<SayPanel>(), nullptr) << "no after-battle line";
+    EXPECT_FALSE(gm()->isBattle) << "the abandoned routine does not clear or set anything later";
+
+    // The next fight runs in full: 3 more blows of the slime cost 24.
+    InFrame([&] { BattleSeam::StartBattle(e->gameObject()); });
+    EXPECT_TRUE(gm()->isBattle);
+    StepSeconds(4.0f);
+    EXPECT_TRUE(e->Data().isDie);
+    EXPECT_EQ(hero()->hp, 92 - 24);
+    StepSeconds(1.0f);
+    EXPECT_FALSE(gm()->isBattle);
+}
+
 TEST_F(EnemyTest, ABattleAlternatesBlowsEveryPointSixSeconds) {
     Enter();
     gm()->data.isFirstKillEnemy = false;
@@ -325,6 +401,50 @@ TEST_F(EnemyTest, TheMagicShieldMakesArmourPiercingBlowsMeetTheHerosArmour) {
         TearDown();
         SetUp();
     }
+}
+
+// Hit points from a hostile save sit at the 32-bit limits: a change stops there and the number
+// shown is the change that really happened; a skipped fight against a monster at the lowest
+// count still fells it.
+TEST_F(EnemyTest, HitPointsAtThe32BitLimitsSaturate) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    Enter();
+    auto shownNumbers = [&] {
+        std::vector<std::string> out;
+        auto& pools = PoolManager::Instance()->pools;
+        auto pool = pools.find(gm()->damageNum.asset->name());
+        if (pool == pools.end()) return out;
+        for (const WeakRef<GameObject>& w : pool->second.list)
+            if (GameObject* o = w.get(); o && o->activeSelf()) {
+                out.push_back(o->Find("Num")->GetComponent<Text>()->text);
+                o->SetActive(false);
+            }
+        return out;
+    };
+    struct Case {
+        int32_t hp, amount, after;
+        const char* shown;
+    } cases[] = {{kMax, 100, kMax, "0"}, {kMax - 1, kMax, kMax, "1"}, {kMin, -5, kMin, "0"}, {kMin + 3, kMin, kMin, "-3"}, {50, -20, 30, "-20"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hp) + " + " + std::to_string(c.amount));
+        (void)shownNumbers();
+        hero()->hp = c.hp;
+        InFrame([&] { hero()->ChangeHp(c.amount); });
+        EXPECT_EQ(hero()->hp, c.after);
+        EXPECT_EQ(shownNumbers(), std::vector<std::string>{c.shown});
+    }
+
+    hero()->hp = 100;
+    gm()->data.isFirstKillEnemy = false;
+    gm()->gameData.isJumpDamageNum = true;
+    BaseEnemy* e = Enemy();
+    e->Data().currHp = kMin;
+    e->isBomb = true;  // its blast would take the lowest count once more
+    e->UpdateData();
+    InFrame([&] { BattleSeam::StartBattle(e->gameObject()); });
+    EXPECT_TRUE(e->Data().isDie);
+    StepSeconds(0.5f);
+    EXPECT_FALSE(gm()->isBattle);
 }
 
 TEST_F(EnemyTest, RefusedFightsChangeNothing) {

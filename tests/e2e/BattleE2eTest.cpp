@@ -217,7 +217,10 @@ TEST_F(BattleE2eTest, TheCoinsOfAKillScatterHomeAndArePaidExactly) {
                  {"magic with the medal", 3, true, true, 4},
                  {"magic without the medal", 3, true, false, 3},
                  {"plain with the medal", 2, false, true, 2},
-                 {"no coins", 0, false, false, 0}};
+                 {"no coins", 0, false, false, 0},
+                 // A hostile record's huge purse flies as eight coins that carry it all.
+                 {"more coins than fly", 10, true, true, 11},
+                 {"a huge purse", 100000, false, false, 100000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -283,7 +286,7 @@ TEST_F(BattleE2eTest, TheCoinsOfAKillScatterHomeAndArePaidExactly) {
                 }
             }
         }
-        EXPECT_EQ(most, static_cast<size_t>(c.paid)) << "all of them scattered";
+        EXPECT_EQ(most, static_cast<size_t>(std::min(c.paid, 8))) << "all of them scattered";
         EXPECT_EQ(sawBurst, c.paid > 0);
         EXPECT_EQ(sawHoming, c.paid > 0);
 
@@ -364,6 +367,30 @@ TEST_F(BattleE2eTest, CoinsStillOutFollowTheHeroAndAreNotLostWhenHeLeaves) {
         EXPECT_EQ(menu["coins"], json::array());
         EXPECT_EQ(menu["data"]["coin"], 5);
         EXPECT_EQ(GetJson("Data1/MainData")["coin"], 5);
+    }
+}
+
+// Leaving for the main menu while the hero walks to a monster: the walk stops, no fight starts
+// during the fade, and the main menu opens and takes clicks. Whatever moment the settings are
+// opened at, he never fights the slime and the menu never stays black.
+TEST_F(BattleE2eTest, LeavingForTheMenuWhileWalkingToAMonsterStartsNoFight) {
+    for (double delay : {0.0, 0.05, 0.1, 0.15, 0.2, 0.25}) {
+        SCOPED_TRACE(delay);
+        TearDown();
+        SetUp();
+        // The slime at (3, 1) is two cells from where he arrives, (0, 1), and 0.4 s away on foot.
+        RunResult r = Run(Then(InGame(), {Tap(3, 1), Wait(delay), Click("GamePanel/RPanel/Setting/Image"), Click("SettingPanel/ReMain"),
+                                          Wait(2.0), Dump(), Click("MainPanel/Start"), Frames(2), Dump()}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        json menu = r.Dump(0), slots = r.Dump(1);
+        EXPECT_EQ(menu["floor"], nullptr);
+        EXPECT_EQ(menu["isBattle"], false);
+        EXPECT_NE(std::find(menu["panels"].begin(), menu["panels"].end(), "MainPanel"), menu["panels"].end()) << menu["panels"];
+        EXPECT_EQ(std::find(menu["panels"].begin(), menu["panels"].end(), "ChooseLvBlack"), menu["panels"].end()) << menu["panels"];
+        EXPECT_NE(std::find(slots["panels"].begin(), slots["panels"].end(), "GameSavePanel"), slots["panels"].end())
+            << "the menu takes clicks: " << slots["panels"];
+        EXPECT_EQ(GetJson("Data1/Room1")["enemyData"][0]["isDie"], false) << "no fight during the fade";
+        EXPECT_EQ(GetJson("Data1/MainData")["hp"], 100);
     }
 }
 

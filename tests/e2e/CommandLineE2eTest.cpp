@@ -1,5 +1,9 @@
 // The command line of the real executable: bad scripts, steps and options end with exit status
 // 2 and one line; broken content ends with status 1 and the file named; the demo and shots.
+#include <chrono>
+#include <set>
+#include <thread>
+
 #include "e2e/E2e.h"
 #include "platform/JsonFields.h"
 #include "save/MainData.h"
@@ -75,7 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 R"([{"frames":1},{"click":"MainPanel/Start"},{"click":"GameSavePanel/Content/Over/Image"}])",
                                 "hidden"},
                       BadScript{"ClickNotAString", R"([{"frames":1},{"click":4}])", "step 2"},
-                      BadScript{"ReadMissingPath", R"([{"frames":1},{"read":"MainPanel/Nope"}])", "no Nope"}),
+                      BadScript{"ReadMissingPath", R"([{"frames":1},{"read":"MainPanel/Nope"}])", "no Nope"},
+                      BadScript{"OpenNoPanelClass", R"([{"frames":1},{"open":"Player"}])", "no panel class Player"},
+                      BadScript{"OpenArgsNotAnArray", R"([{"frames":1},{"open":"ShopPanel","args":1}])", "array"},
+                      // Integers outside 32 bits are refused, never wrapped into some other number.
+                      BadScript{"OpenArgAbove64Bits", R"([{"frames":1},{"open":"ShopPanel","args":[18446744073709551615]}])", "within 32 bits"},
+                      BadScript{"OpenArgAbove32Bits", R"([{"frames":1},{"open":"ShopPanel","args":[2147483648]}])", "within 32 bits"},
+                      BadScript{"OpenArgBelow32Bits", R"([{"frames":1},{"open":"ShopPanel","args":[-2147483649]}])", "within 32 bits"},
+                      BadScript{"OpenArgFractional", R"([{"frames":1},{"open":"ShopPanel","args":[1.5]}])", "within 32 bits"},
+                      BadScript{"OpenArgNull", R"([{"frames":1},{"open":"ShopPanel","args":[null]}])", "within 32 bits"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandLineE2eTest, ADirectoryGivenAsTheScriptIsRefused) {
@@ -235,6 +247,103 @@ TEST_F(CommandLineE2eTest, ShotIntoAMissingDirectoryIsABadStep) {
     RunResult r = Script(json::array({Frames(1), {{"shot", (base_ / "no" / "such" / "x.png").string()}}}));
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.ErrLines(), 1u) << r.err;
+}
+
+// A screenshot is written as saves are: a fresh temporary renamed over the target. A link
+// planted under its name (or under the temporary's) is replaced, never written through.
+TEST_F(CommandLineE2eTest, ShotReplacesALinkPlantedUnderItsNameAndNeverWritesThroughIt) {
+    Spit(base_ / "victim.txt", "keep me");
+    Spit(base_ / "victim2.txt", "keep me too");
+    fs::create_symlink(base_ / "victim.txt", base_ / "menu.png");
+    fs::create_symlink(base_ / "victim2.txt", base_ / ".menu.png.tmp");
+    RunResult r = Script(json::array({Frames(2), {{"shot", (base_ / "menu.png").string()}}}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Slurp(base_ / "victim.txt"), "keep me");
+    EXPECT_EQ(Slurp(base_ / "victim2.txt"), "keep me too");
+    EXPECT_FALSE(fs::is_symlink(base_ / "menu.png"));
+    EXPECT_TRUE(IsPng(base_ / "menu.png", nullptr, nullptr));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(base_ / ".menu.png.tmp"))) << "no temporary is left behind";
+
+    // A directory where the shot goes is a bad step, and stays as it was.
+    fs::create_directories(base_ / "dir.png" / "inside");
+    r = Script(json::array({Frames(1), {{"shot", (base_ / "dir.png").string()}}}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.ErrLines(), 1u) << r.err;
+    EXPECT_TRUE(fs::is_directory(base_ / "dir.png" / "inside"));
+}
+
+// The demo's own data directory (no --data-dir) is made fresh with an unguessable name, open to
+// its owner alone, and removed afterwards; its screenshots replace links planted in --out.
+TEST_F(CommandLineE2eTest, TheDemoWritesOnlyWhereItShould) {
+    fs::path tmp = base_ / "tmp", out = base_ / "shots";
+    fs::create_directories(tmp);
+    fs::create_directories(out);
+    Spit(base_ / "victim.txt", "keep me");
+    fs::create_symlink(base_ / "victim.txt", out / "01-main-menu.png");
+    fs::path done = base_ / "done";
+    std::string cmd = "(TMPDIR=" + Quote(tmp.string()) + " SDL_AUDIODRIVER=dummy " + Quote(TOWER_EXE) + " demo --out " + Quote(out.string()) +
+                      " >/dev/null 2>&1; echo $? >" + Quote((base_ / "status").string()) + "; touch " + Quote(done.string()) + ") &";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // Watch the temporary directory while the demo runs.
+    std::set<std::string> seen;
+    bool privateOnly = true;
+    for (int i = 0; i < 6000 && !fs::exists(done); ++i) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(tmp, ec)) {
+            if (!seen.insert(e.path().filename().string()).second) continue;
+            fs::file_status st = fs::symlink_status(e.path(), ec);
+            if (!ec && (st.permissions() & (fs::perms::group_all | fs::perms::others_all)) != fs::perms::none) privateOnly = false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(fs::exists(done)) << "the demo ended";
+    EXPECT_EQ(Slurp(base_ / "status"), "0\n");
+    // One data directory for its own tour, one for each saved game of the walkthrough it visits.
+    size_t own = 0, visits = 0;
+    for (const std::string& name : seen) {
+        const std::string stem = name.rfind("tower-demo-data-", 0) == 0 ? "tower-demo-data-" : "tower-demo-visit-";
+        (stem == "tower-demo-data-" ? own : visits) += 1;
+        EXPECT_EQ(name.rfind(stem, 0), 0u) << name;
+        EXPECT_EQ(name.size(), stem.size() + 6) << name;
+    }
+    EXPECT_EQ(own, 1u) << "one data directory of its own";
+    EXPECT_GE(visits, 1u) << "the shipped saves are visited, each in a directory of its own";
+    EXPECT_TRUE(privateOnly) << "made as mkdtemp makes it, for its owner alone";
+    EXPECT_TRUE(fs::is_empty(tmp)) << "and removed afterwards";
+    EXPECT_EQ(Slurp(base_ / "victim.txt"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(out / "01-main-menu.png"));
+    EXPECT_TRUE(IsPng(out / "01-main-menu.png", nullptr, nullptr));
+}
+
+// The demo visits the walkthrough's saved games after its tour, each in a data directory of its
+// own: a save of a content root given first is entered and its demo.steps played; a broken step
+// list stops the demo with one line.
+TEST_F(CommandLineE2eTest, DemoVisitsTheWalkthroughsSavesInTheirOwnDataDirectories) {
+    fs::path content = base_ / "content", save = content / "Walkthrough/Saves/99-fixture";
+    Put("Data1/MainData", R"({"isNew":false,"coin":4321,"quitLv":1})");
+    Spit(save / "MainData", R"({"isNew":false,"coin":777,"hp":999,"quitLv":1,"isFirstOpenDoor":false})");
+    Spit(save / "demo.steps", R"([{"dump":true},{"shot":"fixture-game"}])");
+    fs::path out = base_ / "shots";
+    RunResult r = Command({"demo", "--out", out.string(), "--data-dir", data_.string(), "--content", content.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(out)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_NE(std::find_if(names.begin(), names.end(), [](const std::string& n) { return n.find("fixture-game") != std::string::npos; }),
+              names.end())
+        << "the visit's screenshot is numbered on after the tour's";
+    json visit;
+    for (const json& l : r.lines)
+        if (l.contains("frame") && l.contains("data") && l["data"].value("coin", 0) == 777) visit = l;
+    ASSERT_TRUE(visit.is_object()) << "the visit played the saved game";
+    EXPECT_EQ(visit["hero"]["hp"], 999);
+    EXPECT_EQ(GetJson("Data1/MainData").value("coin", 0), 4321) << "the player's own games are not touched by a visit";
+
+    Spit(save / "demo.steps", "{not a list");
+    RunResult broken = Command({"demo", "--out", out.string(), "--data-dir", data_.string(), "--content", content.string()});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.ErrLines(), 1u) << broken.err;
+    EXPECT_NE(broken.err.find("demo.steps"), std::string::npos) << broken.err;
 }
 
 TEST_F(CommandLineE2eTest, DemoWritesItsNumberedScreenshotsAndUsesTheGivenDataDirectory) {

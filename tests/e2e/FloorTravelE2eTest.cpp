@@ -69,5 +69,43 @@ TEST_F(FloorTravelE2eTest, APickupTakenStaysGoneAfterGoingUpAndComingBack) {
     EXPECT_EQ(GetJson("Data1/Room1")["itemData"], json({false}));
 }
 
+// A floor change while the hero walks (the floor watch opened from the tool bar on his way):
+// he stands at the arrival cell of the new floor with no path left, and the next tap walks him.
+// On the old road he would walk on into the new floor's walls.
+TEST_F(FloorTravelE2eTest, AFloorChangeWhileWalkingStopsHimAtTheArrivalCell) {
+    TestMap road;
+    road.roomId = 1;
+    road.w = 8;
+    road.objects = {{"stairParent", "DownStair", "DownStair", 0, 0}, {"stairParent", "UpStair", "UpStair", 7, 0}};
+    Spit(base_ / "content/Lv/Lv1.tmj", road.Json().dump());
+    TestMap walled = road;
+    walled.roomId = 2;
+    walled.wall = {"", ".#######", ""};  // the middle row past the arrival cell is wall
+    Spit(base_ / "content/Lv/Lv2.tmj", walled.Json().dump());
+    json unlocked = json::array();
+    for (int i = 0; i < 60; ++i) unlocked.push_back(i < 2);
+    Put("Data1/MainData",
+        json{{"isNew", false}, {"isFirstOpenDoor", false}, {"hp", 100}, {"attack", 10}, {"armor", 10}, {"stairNum", 1}, {"unlockLv", unlocked}}
+            .dump());
+    for (double delay : {0.0, 0.3, 0.7}) {
+        SCOPED_TRACE(delay);
+        RunResult r = Run(Then(InGame(), {Tap(7, 1), Wait(delay), Click("GamePanel/LPanel/Tools/Stair/Bg"), Frames(2),
+                                          Click("StairPanel/Choose/Stair/Viewport/Content/#2/Bg"), Frames(2), Click("StairPanel/Enter"),
+                                          Wait(2.0), Dump(), Tap(0, 2), Wait(1.0), Dump()}));
+        ASSERT_EQ(r.status, 0) << r.err;
+        json arrived = r.Dump(0), walked = r.Dump(1);
+        ASSERT_EQ(arrived["floor"], 2);
+        EXPECT_EQ(arrived["hero"]["cell"], json({0, 1}));
+        EXPECT_EQ(arrived["hero"]["x"], 0);
+        EXPECT_EQ(arrived["hero"]["y"], 1);
+        EXPECT_EQ(arrived["path"], json::array());
+        EXPECT_EQ(walked["hero"]["cell"], json({0, 2})) << "a tap walks him";
+        // Back to floor 1 for the next case, where he arrives at (0, 1) again.
+        json d = GetJson("Data1/MainData");
+        d["quitLv"] = 1;
+        Put("Data1/MainData", d.dump());
+    }
+}
+
 }  // namespace
 }  // namespace e2e

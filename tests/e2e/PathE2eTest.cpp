@@ -64,13 +64,38 @@ TEST_F(PathE2eTest, AnswersWithThePathOrNullAndTheSearchesLogLines) {
 
 TEST_F(PathE2eTest, TheWidestFloorIsAccepted) {
     json cells = json::array();
-    for (int y = 0; y < 2; ++y) cells.push_back({{"x", 512}, {"y", y}, {"type", "Stop"}});
-    RunResult r = Path(json{{"w", 1024}, {"h", 3}, {"from", {0, 0}}, {"to", {1023, 0}}, {"cells", cells}}.dump());
+    for (int y = 0; y < 2; ++y) cells.push_back({{"x", 128}, {"y", y}, {"type", "Stop"}});
+    RunResult r = Path(json{{"w", 256}, {"h", 3}, {"from", {0, 0}}, {"to", {255, 0}}, {"cells", cells}}.dump());
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u);
     // Along the top row, down through the gap under the wall and back up.
-    EXPECT_EQ(r.lines[0]["path"].size(), 1023u + 2u * 2u);
-    EXPECT_EQ(r.lines[0]["path"].back(), json::array({1023, 0}));
+    EXPECT_EQ(r.lines[0]["path"].size(), 255u + 2u * 2u);
+    EXPECT_EQ(r.lines[0]["path"].back(), json::array({255, 0}));
+
+    // Corner to corner on the largest open grid: the longest search a request can ask for.
+    r = Path(json{{"w", 256}, {"h", 256}, {"from", {0, 0}}, {"to", {255, 255}}}.dump());
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_EQ(r.lines[0]["path"].size(), 255u * 2u);
+    EXPECT_EQ(r.lines[0]["path"].back(), json::array({255, 255}));
+}
+
+TEST_F(PathE2eTest, StdinIsReadAsEveryOtherInput) {
+    // A directory on stdin is not a request, and says so instead of "not valid JSON".
+    fs::path out = base_ / "stdout.txt", err = base_ / "stderr.txt";
+    std::string cmd = Quote(TOWER_EXE) + " path <" + Quote(base_.string()) + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    std::string text = Slurp(err);
+    EXPECT_NE(text.find("directory"), std::string::npos) << text;
+    EXPECT_EQ(text.find("not valid JSON"), std::string::npos) << text;
+    EXPECT_EQ(Slurp(out), "");
+
+    // A pipe is read like a file.
+    cmd = "printf '%s' " + Quote(R"({"w":2,"h":1,"from":[0,0],"to":[1,0]})") + " | " + Quote(TOWER_EXE) + " path >" + Quote(out.string());
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(Slurp(out), "{\"path\":[[1,0]],\"log\":[]}\n");
 }
 
 struct BadRequest {
@@ -98,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRequest{"Truncated", R"({"w":3,"h":)", "not valid JSON"}, BadRequest{"NotAnObject", "[1,2]", "one JSON object"},
                       BadRequest{"UnknownMember", With(R"("w":2,"h":2,"size":4)"), "unknown member \"size\""},
                       BadRequest{"WidthMissing", With(R"("h":2)"), "\"w\""}, BadRequest{"WidthZero", With(R"("w":0,"h":2)"), "\"w\""},
-                      BadRequest{"WidthTooBig", With(R"("w":1025,"h":2)"), "\"w\""},
+                      BadRequest{"WidthTooBig", With(R"("w":257,"h":2)"), "1 to 256"},
+                      BadRequest{"HeightTooBig", With(R"("w":2,"h":1024)"), "\"h\""},
                       BadRequest{"HeightNegative", With(R"("w":2,"h":-3)"), "\"h\""},
                       BadRequest{"WidthAText", With(R"("w":"2","h":2)"), "\"w\""},
                       BadRequest{"WidthFractional", With(R"("w":2.5,"h":2)"), "\"w\""},
@@ -117,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRequest{"WeightTooBig", With(R"("w":2,"h":2,"cells":[{"x":1,"y":0,"weight":2147483648}])"), "\"weight\""},
                       BadRequest{"UnknownCellMember", With(R"("w":2,"h":2,"cells":[{"x":1,"y":0,"kind":"Stop"}])"), "\"kind\""},
                       BadRequest{"TooDeep", std::string(300, '[') + std::string(300, ']'), "deeper than 256"},
-                      BadRequest{"TooBig", std::string((16u << 20) + 1, ' '), "larger than 16 MiB"}),
+                      BadRequest{"TooBig", std::string((16u << 20) + 1, ' '), "too large"},
+                      BadRequest{"TrailingNul", std::string(R"({"w":2,"h":2,"from":[0,0],"to":[1,1]})") + '\0', "NUL byte"},
+                      BadRequest{"BadUtf8", "{\"w\":2,\"h\":2,\"from\":[0,0],\"to\":[1,1],\"\xff\":1}", "UTF-8"}),
     [](const ::testing::TestParamInfo<BadRequest>& info) { return std::string(info.param.name); });
 
 }  // namespace

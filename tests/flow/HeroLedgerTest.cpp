@@ -2,6 +2,8 @@
 // operation's numbers and the exact list of effects it returns, in order.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 
 #include "flow/HeroLedger.h"
@@ -120,3 +122,65 @@ TEST_F(Ledger, OwnershipFlagsFollowAPositiveCountEvenWithoutAGain) {
 }
 
 }  // namespace
+
+// Counts from a hostile save sit at the 32-bit limits: every gain and loss stops there, and the
+// notice tells what was really gained.
+TEST_F(Ledger, CountsAtThe32BitLimitsSaturateAndTheNoticeTellsTheRealGain) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+    struct Case {
+        const char* what;
+        int32_t start, amount;
+        int32_t after;
+        const char* notice;  // the number in the notice, or null for none
+    };
+    const Case cases[] = {
+        {"at the top, a gain", kMax, 5, kMax, "0"},
+        {"near the top, a gain larger than the room", kMax - 2, 5, kMax, "2"},
+        {"at the top, the largest gain", kMax, kMax, kMax, "0"},
+        {"at the bottom, a loss", kMin, -1, kMin, nullptr},
+        {"at the bottom, the largest loss", kMin, kMin, kMin, nullptr},
+        {"at the bottom, the largest gain", kMin, kMax, -1, "2147483647"},
+        {"an ordinary gain", 3, 4, 7, "4"},
+    };
+    struct Op {
+        const char* name;
+        std::function<int32_t&()> count;
+        std::function<Effects(HeroLedger&, int32_t)> apply;
+        std::function<std::string(const std::string&)> notice;
+    };
+    const Op ops[] = {
+        {"red key", [this]() -> int32_t& { return data.redKey; }, [](HeroLedger& l, int32_t n) { return l.AddKey("红", n); },
+         [](const std::string& n) { return "增加了<color=red>" + n + " 红钥匙 </color>"; }},
+        {"yellow key", [this]() -> int32_t& { return data.yellowKey; }, [](HeroLedger& l, int32_t n) { return l.AddKey("黄", n); },
+         [](const std::string& n) { return "增加了<color=yellow> " + n + " 黄钥匙 </color>"; }},
+        {"blue key", [this]() -> int32_t& { return data.blueKey; }, [](HeroLedger& l, int32_t n) { return l.AddKey("蓝", n); },
+         [](const std::string& n) { return "增加了<color=#00FFF9>" + n + " 蓝钥匙 </color>"; }},
+        {"attack", [this]() -> int32_t& { return attack; }, [](HeroLedger& l, int32_t n) { return l.ChangeAttack(n); },
+         [](const std::string& n) { return "提升了<color=red> " + n + " </color>攻击力"; }},
+        {"armour", [this]() -> int32_t& { return armor; }, [](HeroLedger& l, int32_t n) { return l.ChangeArmor(n); },
+         [](const std::string& n) { return "提升了<color=#00FFEF> " + n + " </color>防御力"; }},
+        {"coins", [this]() -> int32_t& { return data.coin; }, [](HeroLedger& l, int32_t n) { return l.ChangeCoin(n); },
+         [](const std::string& n) { return "增加了<color=yellow> " + n + " </color>金币"; }},
+        {"bombs", [this]() -> int32_t& { return data.bombNum; }, [](HeroLedger& l, int32_t n) { return l.ChangeTool(UIItemType::Bomb, n); },
+         [](const std::string& n) { return "获取了<color=yellow> 炸弹 </color> x" + n; }},
+        {"magic swords", [this]() -> int32_t& { return data.magicSword; },
+         [](HeroLedger& l, int32_t n) { return l.ChangeTool(UIItemType::MagicSword, n); },
+         [](const std::string& n) { return "获取了<color=yellow> 魔法剑 </color> x" + n; }},
+    };
+    for (const Op& op : ops)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(op.name) + ", " + c.what);
+            op.count() = c.start;
+            Effects effects = op.apply(ledger, c.amount);
+            EXPECT_EQ(op.count(), c.after);
+            std::vector<std::string> notices;
+            for (const L::Effect& e : effects)
+                if (auto* n = std::get_if<L::Notice>(&e)) notices.push_back(n->text);
+            EXPECT_EQ(notices, c.notice ? std::vector<std::string>{op.notice(c.notice)} : std::vector<std::string>{});
+            for (const L::Effect& e : effects) {
+                if (auto* t = std::get_if<L::ToolCount>(&e)) {
+                    EXPECT_EQ(t->num, c.after) << "the tool bar shows the held count";
+                }
+            }
+        }
+}

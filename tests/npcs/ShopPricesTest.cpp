@@ -2,11 +2,14 @@
 // multiplier and the buy-back payments.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "npcs/ShopPrices.h"
 
 namespace {
 
 using ShopPrices::Offer;
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
 
 TEST(ShopPrices, AttributeOffersGrowWithEachShopsOwnCounter) {
     struct Case {
@@ -26,6 +29,12 @@ TEST(ShopPrices, AttributeOffersGrowWithEachShopsOwnCounter) {
         {3, 0, {1, 3, 3, 30, false}},
         {0, 9, {1, 3, 3, 30, false}},
         {-1, 40, {1, 3, 3, 30, false}},
+        // Counters from a hostile save: prices and gains stop at the 32-bit limits.
+        {1, kMax, {kMax, kMax, kMax, kMax, false}},
+        {2, kMax - 1, {kMax, kMax, kMax, kMax, false}},
+        {2, 100000000, {100000001, 300000003, 300000003, kMax, false}},
+        {1, kMin, {kMin + 1, kMin + 1, kMin + 1, kMin, false}},
+        {2, kMin, {kMin + 1, kMin, kMin, kMin, false}},
     };
     for (const Case& c : cases) EXPECT_EQ(ShopPrices::AttributeOffer(c.shop, c.bought), c.want) << "shop " << c.shop << " after " << c.bought;
 }
@@ -67,6 +76,9 @@ TEST(ShopPrices, KeysCostTheirBaseTimesTheMultiplierWhateverColourWasBought) {
         {3, 7, 35, "蓝", "<color=yellow>35</color>金币<color=#006DFF>1</color>把"},
         {0, 3, 0, "", ""},
         {4, 3, 0, "", ""},
+        {1, kMax, kMax, "红", "<color=yellow>2147483647</color>金币<color=red>1</color>把"},
+        {3, 500000000, kMax, "蓝", "<color=yellow>2147483647</color>金币<color=#006DFF>1</color>把"},
+        {2, kMin, kMin, "黄", "<color=yellow>-2147483648</color>金币<color=yellow>1</color>把"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ShopPrices::KeyPrice(c.slot, c.k), c.price) << "slot " << c.slot << " k " << c.k;

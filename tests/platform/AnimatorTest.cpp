@@ -139,6 +139,48 @@ TEST_F(AnimatorTest, WakesTheWindowOnlyWhenAClipChangesSomething) {
     EXPECT_EQ(a->WakeAfter(), 0);
 }
 
+// Where a window shows the frames, a slow glide wakes it only when it has moved far enough to
+// show: half an output pixel at the widest edge for a scale, one level in 255 for an alpha.
+TEST_F(AnimatorTest, AGlideWakesAShownWindowAtItsVisibleSteps) {
+    Write("Glide", R"({"default":"Pulse","states":{
+        "Pulse":{"duration":2.4,"loop":true,"tracks":{"scale":[[0,1],[1.2,1.06],[2.4,1]]}},
+        "Fade":{"duration":10,"loop":true,"tracks":{"alpha":[[0,0],[10,1]]}},
+        "Slide":{"duration":2,"loop":true,"tracks":{"posX":[[0,0],[2,0.1]]}}},
+        "triggers":{"Pulse":"Pulse","Fade":"Fade","Slide":"Slide"}})");
+    World w;
+    GameObject* o = w.CreateObject("O");
+    o->rect = std::make_unique<UiRect>();
+    o->rect->size = {512, 100};
+    auto* a = o->AddComponent<Animator>();
+    a->controller = "Anim/Glide";
+    a->Awake();
+    a->Update(0.1f);
+    EXPECT_EQ(a->WakeAfter(), 0) << "no window: every frame";
+    struct Case {
+        float pixelScale;
+        const char* trigger;
+        double wake;
+    } cases[] = {
+        {1, nullptr, 0.5 / 512 / 0.05},  // 0.05 a second over 512 pixels
+        {2, nullptr, 0.5 / 1024 / 0.05},  // twice the pixels, twice as often
+        {1, "Fade", 10.0 / 255},
+        {1, "Slide", 0},  // a move has no visible step here: every frame
+    };
+    for (const Case& c : cases) {
+        w.pixelScale = c.pixelScale;
+        if (c.trigger) {
+            a->SetTrigger(c.trigger);
+            a->Update(0.1f);
+        }
+        EXPECT_NEAR(a->WakeAfter(), c.wake, 1e-4) << (c.trigger ? c.trigger : "Pulse") << " at " << c.pixelScale;
+    }
+    o->rect->size = {10, 10};  // a small rect counts a fifth of the screen: what it holds may be wider
+    a->SetTrigger("Pulse");
+    a->Update(0.1f);
+    w.pixelScale = 1;
+    EXPECT_NEAR(a->WakeAfter(), 0.5 / 256 / 0.05, 1e-4);
+}
+
 namespace {
 // Hides its object when the clip asks, as a pooled effect does at its end.
 class Hider : public Behaviour {

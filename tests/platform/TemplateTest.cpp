@@ -207,3 +207,31 @@ TEST_F(TemplateTest, TiledMapBecomesAFloorTemplate) {
 }
 
 }  // namespace
+
+// A floor left behind keeps no cached copy that nothing uses: templates under a prefix and
+// pictures go once unheld, are read again when asked, and whatever is still held stays the same.
+TEST_F(TemplateTest, ReleasesOnlyWhatNothingHolds) {
+    Write("Lv/LvA.json", R"({"name":"A"})");
+    Write("Lv/LvB.json", R"({"name":"B"})");
+    Write("T/Other.json", R"({"name":"O"})");
+    Resources& res = Resources::Instance();
+    res.ClearCache();
+    std::shared_ptr<Template> held = res.LoadTemplate("Lv/LvA");
+    const Template* first = held.get();
+    const Template* b = res.LoadTemplate("Lv/LvB").get();
+    const Template* other = res.LoadTemplate("T/Other").get();
+    ASSERT_TRUE(first && b && other);
+    EXPECT_EQ(res.ReleaseTemplates("Lv/"), 1u) << "only the unheld floor";
+    EXPECT_EQ(res.LoadTemplate("Lv/LvA").get(), first);
+    EXPECT_EQ(res.LoadTemplate("T/Other").get(), other) << "outside the prefix";
+    std::shared_ptr<Template> again = res.LoadTemplate("Lv/LvB");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->root().value("name", ""), "B") << "read again from its file";
+
+    std::shared_ptr<Picture> shown = res.LoadPicture("Art/Hero");
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(res.LoadPicture("Art/Bar"));
+    EXPECT_GE(res.ReleasePictures(), 1u);
+    EXPECT_EQ(res.LoadPicture("Art/Hero"), shown);
+    EXPECT_TRUE(res.LoadPicture("Art/Bar")) << "loaded again when wanted";
+}

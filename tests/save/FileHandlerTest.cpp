@@ -544,3 +544,33 @@ TEST_F(FileHandlerTest, NothingIsReadOrWrittenThroughALinkInTheDataDirectory) {
     EXPECT_TRUE(files_.Load<MainData>(Root(), "Data2", "MainData"));
     EXPECT_EQ(files_.SlotNumbers(Root(), "Data"), (std::vector<int32_t>{2})) << "a linked slot is not a slot";
 }
+
+namespace {
+// Any file's bytes go through the records' discipline: written whole through a temporary, read
+// back as they were, and neither through a link planted in the folder.
+TEST_F(FileHandlerTest, BytesAreWrittenWholeAndNeverThroughALink) {
+    const std::string bytes("RIFF\0\x01\xff tail", 12);
+    std::string why, back;
+    ASSERT_TRUE(files_.WriteBytes(Root(), "cache/sub", "a.wav", bytes, why)) << why;
+    ASSERT_TRUE(files_.ReadBytes(Root(), "cache/sub", "a.wav", back, why)) << why;
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(Names(root_ / "cache" / "sub"), std::vector<std::string>{"a.wav"}) << "no temporary is left";
+
+    // A link at the file's name: reading refuses it, writing replaces the link, not its target.
+    const fs::path outside = base_ / "outside";
+    WriteText(outside, "precious");
+    fs::create_symlink(outside, root_ / "cache" / "sub" / "b.wav");
+    EXPECT_FALSE(files_.ReadBytes(Root(), "cache/sub", "b.wav", back, why));
+    ASSERT_TRUE(files_.WriteBytes(Root(), "cache/sub", "b.wav", bytes, why)) << why;
+    EXPECT_EQ(ReadText(outside), "precious");
+    EXPECT_FALSE(fs::is_symlink(root_ / "cache" / "sub" / "b.wav"));
+
+    // A linked folder on the way is not entered.
+    fs::create_directories(base_ / "elsewhere");
+    fs::create_directory_symlink(base_ / "elsewhere", root_ / "linked");
+    EXPECT_FALSE(files_.WriteBytes(Root(), "linked", "c.wav", bytes, why));
+    EXPECT_FALSE(fs::exists(base_ / "elsewhere" / "c.wav"));
+    EXPECT_FALSE(files_.ReadBytes(Root(), "none", "a.wav", back, why)) << "a missing folder";
+    EXPECT_TRUE(Log::TakeCaptured().empty()) << "the caller decides what to log";
+}
+}  // namespace
