@@ -556,7 +556,8 @@ std::vector<std::string> CheckCommand::Check() {
                 templates.emplace(resource, it->path());
             else if (ext == ".tmj" && top == "Lv" && rel.stem().string().rfind("Lv", 0) == 0)
                 floors.emplace(resource, it->path());
-            else if (ext == ".json" && top == "Walkthrough")
+            // The walkthrough's own files; the saved games of it kept for the demo lie below.
+            else if (ext == ".json" && top == "Walkthrough" && rel.parent_path() == "Walkthrough")
                 walkthrough.emplace(resource, it->path());
             // Plans/ itself holds the plans of shipped floors; drafts kept in a folder below it
             // have no map yet, as the floor writer sees them.

@@ -6,6 +6,13 @@
 // and back to the menu.
 #include "app/Demo.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "platform/InputFile.h"
+#include "platform/Resources.h"
+
 using nlohmann::json;
 
 namespace {
@@ -90,4 +97,47 @@ json DemoSteps(const std::string& outDir, int newSlot) {
     add({Click("GamePanel/RPanel/Setting/Image"), Frames(20), png("settings"), Click("SettingPanel/ReMain"), Wait(1.5),
          png("back-to-menu")});
     return steps;
+}
+
+int DemoShotCount(const json& steps) {
+    int n = 0;
+    for (const json& s : steps)
+        if (s.is_object() && s.contains("shot")) ++n;
+    return n;
+}
+
+std::vector<DemoVisit> DemoVisits(const std::string& outDir, int firstShot, std::string& error) {
+    namespace fs = std::filesystem;
+    std::map<std::string, fs::path> saves;  // first root wins, names in order
+    for (const fs::path& root : Resources::Instance().Roots()) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(root / "Walkthrough" / "Saves", ec))
+            if (e.is_directory(ec) && !e.is_symlink(ec)) saves.emplace(e.path().filename().string(), e.path());
+    }
+    std::vector<DemoVisit> visits;
+    int shot = firstShot;
+    for (const auto& [name, slot] : saves) {
+        json what = json::array({json{{"shot", name}}});
+        std::error_code ec;
+        if (fs::is_regular_file(slot / "demo.steps", ec)) {
+            std::string text;
+            if (!ReadInputFile((slot / "demo.steps").string(), text, error)) return {};
+            what = json::parse(text, nullptr, false);
+            if (!what.is_array()) {
+                error = (slot / "demo.steps").string() + ": not a JSON list of steps";
+                return {};
+            }
+        }
+        json steps = json::array({Frames(1), Click("MainPanel/Start"), Frames(10), Click("GameSavePanel/Content/Enter/Image"), Wait(1.5)});
+        for (json s : what) {
+            if (s.is_object() && s.contains("shot") && s["shot"].is_string()) {
+                char file[256];
+                std::snprintf(file, sizeof file, "/%02d-%s.png", shot++, s["shot"].get<std::string>().c_str());
+                s["shot"] = outDir + file;
+            }
+            steps.push_back(s);
+        }
+        visits.push_back({name, slot, steps});
+    }
+    return visits;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,17 +50,52 @@ int RunSteps(Game& game, const nlohmann::json& steps) {
     return 0;
 }
 
+// A fresh directory of an unguessable name (mkdtemp), made ours alone: a fixed name in the
+// shared temporary directory could be planted beforehand as a link to somewhere else.
+std::optional<std::string> ScratchDir(const char* stem) {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / (std::string(stem) + "-XXXXXX")).string();
+    if (ec || !mkdtemp(pattern.data())) return std::nullopt;
+    return pattern;
+}
+
+// The walkthrough's saved games, each played in a scratch data directory of its own (never the
+// player's), copied from its save folder.
+int RunVisits(Options options, const std::string& out, int firstShot) {
+    namespace fs = std::filesystem;
+    std::string error;
+    std::vector<DemoVisit> visits = DemoVisits(out, firstShot, error);
+    if (!error.empty()) return Fail(1, "demo: " + error);
+    for (const DemoVisit& v : visits) {
+        std::optional<std::string> made = ScratchDir("tower-demo-visit");
+        if (!made) return Fail(1, "demo: cannot create a temporary data directory for " + v.name + ": " + std::strerror(errno));
+        const std::string& dir = *made;
+        std::error_code ec;
+        fs::create_directories(fs::path(dir) / "Data1", ec);
+        for (const auto& e : fs::directory_iterator(v.slot, ec))
+            if (e.is_regular_file(ec) && !e.is_symlink(ec) && e.path().filename() != "demo.steps")
+                fs::copy_file(e.path(), fs::path(dir) / "Data1" / e.path().filename(), ec);
+        options.dataDir = dir;
+        int status = 1;
+        {
+            Game game(options);
+            status = game.Start(error) ? RunSteps(game, v.steps) : Fail(1, error);
+        }
+        Log::CloseFile();
+        fs::remove_all(dir, ec);
+        if (status != 0) return status;
+    }
+    return 0;
+}
+
 int RunDemo(Options options) {
     namespace fs = std::filesystem;
     // The demo plays in a data directory of its own, so it never touches the player's saves.
     bool ownData = options.dataDir.empty();
-    // A fresh directory of an unguessable name (mkdtemp), made ours alone: a fixed name in the
-    // shared temporary directory could be planted beforehand as a link to somewhere else.
     if (ownData) {
-        std::error_code tmpError;
-        std::string pattern = (fs::temp_directory_path(tmpError) / "tower-demo-data-XXXXXX").string();
-        if (tmpError || !mkdtemp(pattern.data())) return Fail(1, "demo: cannot create a temporary data directory: " + std::string(std::strerror(errno)));
-        options.dataDir = pattern;
+        std::optional<std::string> dir = ScratchDir("tower-demo-data");
+        if (!dir) return Fail(1, "demo: cannot create a temporary data directory: " + std::string(std::strerror(errno)));
+        options.dataDir = *dir;
     }
     std::string out = options.outDir.empty() ? "tower-demo" : options.outDir;
     std::error_code ec;
@@ -81,10 +117,16 @@ int RunDemo(Options options) {
     } else {
         newSlot = static_cast<int>(FileHandler(options.dataDir).SlotNumbers(options.dataDir, "Data").size()) + 1;
     }
-    Game game(options);
-    std::string error;
-    if (!game.Start(error)) return Fail(1, error);
-    int status = RunSteps(game, DemoSteps(out, newSlot));
+    const nlohmann::json tour = DemoSteps(out, newSlot);
+    int status = 1;
+    {
+        // The tour's game ends before the visits start games of their own.
+        Game game(options);
+        std::string error;
+        if (!game.Start(error)) return Fail(1, error);
+        status = RunSteps(game, tour);
+    }
+    if (status == 0) status = RunVisits(options, out, DemoShotCount(tour) + 1);
     if (status == 0) std::fprintf(stderr, "tower: demo screenshots written to %s\n", fs::absolute(out).string().c_str());
     if (ownData) {
         Log::CloseFile();

@@ -298,15 +298,52 @@ TEST_F(CommandLineE2eTest, TheDemoWritesOnlyWhereItShould) {
     }
     ASSERT_TRUE(fs::exists(done)) << "the demo ended";
     EXPECT_EQ(Slurp(base_ / "status"), "0\n");
-    ASSERT_EQ(seen.size(), 1u) << "one data directory of its own";
-    const std::string name = *seen.begin();
-    EXPECT_EQ(name.rfind("tower-demo-data-", 0), 0u) << name;
-    EXPECT_EQ(name.size(), std::string("tower-demo-data-").size() + 6) << name;
+    // One data directory for its own tour, one for each saved game of the walkthrough it visits.
+    size_t own = 0, visits = 0;
+    for (const std::string& name : seen) {
+        const std::string stem = name.rfind("tower-demo-data-", 0) == 0 ? "tower-demo-data-" : "tower-demo-visit-";
+        (stem == "tower-demo-data-" ? own : visits) += 1;
+        EXPECT_EQ(name.rfind(stem, 0), 0u) << name;
+        EXPECT_EQ(name.size(), stem.size() + 6) << name;
+    }
+    EXPECT_EQ(own, 1u) << "one data directory of its own";
+    EXPECT_GE(visits, 1u) << "the shipped saves are visited, each in a directory of its own";
     EXPECT_TRUE(privateOnly) << "made as mkdtemp makes it, for its owner alone";
     EXPECT_TRUE(fs::is_empty(tmp)) << "and removed afterwards";
     EXPECT_EQ(Slurp(base_ / "victim.txt"), "keep me");
     EXPECT_FALSE(fs::is_symlink(out / "01-main-menu.png"));
     EXPECT_TRUE(IsPng(out / "01-main-menu.png", nullptr, nullptr));
+}
+
+// The demo visits the walkthrough's saved games after its tour, each in a data directory of its
+// own: a save of a content root given first is entered and its demo.steps played; a broken step
+// list stops the demo with one line.
+TEST_F(CommandLineE2eTest, DemoVisitsTheWalkthroughsSavesInTheirOwnDataDirectories) {
+    fs::path content = base_ / "content", save = content / "Walkthrough/Saves/99-fixture";
+    Put("Data1/MainData", R"({"isNew":false,"coin":4321,"quitLv":1})");
+    Spit(save / "MainData", R"({"isNew":false,"coin":777,"hp":999,"quitLv":1,"isFirstOpenDoor":false})");
+    Spit(save / "demo.steps", R"([{"dump":true},{"shot":"fixture-game"}])");
+    fs::path out = base_ / "shots";
+    RunResult r = Command({"demo", "--out", out.string(), "--data-dir", data_.string(), "--content", content.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(out)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_NE(std::find_if(names.begin(), names.end(), [](const std::string& n) { return n.find("fixture-game") != std::string::npos; }),
+              names.end())
+        << "the visit's screenshot is numbered on after the tour's";
+    json visit;
+    for (const json& l : r.lines)
+        if (l.contains("frame") && l.contains("data") && l["data"].value("coin", 0) == 777) visit = l;
+    ASSERT_TRUE(visit.is_object()) << "the visit played the saved game";
+    EXPECT_EQ(visit["hero"]["hp"], 999);
+    EXPECT_EQ(GetJson("Data1/MainData").value("coin", 0), 4321) << "the player's own games are not touched by a visit";
+
+    Spit(save / "demo.steps", "{not a list");
+    RunResult broken = Command({"demo", "--out", out.string(), "--data-dir", data_.string(), "--content", content.string()});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.ErrLines(), 1u) << broken.err;
+    EXPECT_NE(broken.err.find("demo.steps"), std::string::npos) << broken.err;
 }
 
 TEST_F(CommandLineE2eTest, DemoWritesItsNumberedScreenshotsAndUsesTheGivenDataDirectory) {
