@@ -53,6 +53,30 @@ ROSTER = [
     ("Knight", "骑士", {}, "身披重甲的骑士，攻守兼备，攻击不足时很难破开他的防御"),
     ("ShadowKnight", "暗影骑士", {},
      "第二十层的守护者，暗影铸成的铠甲几乎刀枪不入"),
+    # Floors 41-50.
+    ("SoulReaper", "噬魂者", {"isNoArmor": True},
+     "挥舞巨镰收割魂魄的噬魂者，它的镰刀无视勇者的防御"),
+    ("RedKnight", "赤焰骑士", {}, "手持烈焰长剑的赤甲骑士，防御坚固，攻击不足时只能苦战"),
+    ("LavaSlime", "熔岩史莱姆", {"isBomb": True, "bombHp": 0.35},
+     "熔岩凝成的史莱姆，打出一击后立刻炸开，炸掉勇者剩余生命的三成半"),
+    ("Mimic", "宝箱怪", {"isMagic": True},
+     "伪装成宝箱的怪物，带着勇者勋章打倒它会多掉一枚金币"),
+    ("MirrorDemon", "幻镜魔", {},
+     "第五十层的主人，能用镜子照出任何人的幻影，魔王最得力的幻术师"),
+    # Floors 51-60.
+    ("DemonGeneral", "魔将", {}, "统领魔军的将军，攻守俱强，是塔顶魔王的亲卫"),
+    ("ArchMage", "大魔导师", {"isForAttack": True},
+     "魔王座下的大魔导师，总是抢先出手，咒术威力惊人"),
+    ("Lich", "巫妖", {"isNoArmor": True},
+     "以禁术换来不死之身的巫妖，它的死灵之火无视勇者的防御"),
+    ("DemonEye", "爆裂魔眼", {"isBomb": True, "bombHp": 0.4},
+     "漂浮在塔顶的巨大魔眼，打出一击后立刻爆裂，炸掉勇者剩余生命的四成"),
+    ("DemonKing60", "魔王", {"isBossFly": True, "isFinalBoss": True, "dieSayList": [
+        "1|不可能……吾竟然会败在你这个小勇者手里……",
+        "0|魔王，公主到底在哪里？",
+        "1|桀桀……你以为二十七层那个哭哭啼啼的公主，是真的吗……",
+        "1|去塔顶看看吧……吾给你的惊喜……就在那里……",
+    ]}, "盘踞塔顶的魔王，在第六十层等着勇者，张开的双翼笼罩了整座大厅"),
 ]
 
 # Kinds that talk before their fight: the dialogue's end starts the battle.
@@ -72,10 +96,24 @@ SAY = {
         "0|让开，我还要往上走",
         "1|想过去？那就用你的剑斩开这片暗影吧！",
     ],
+    "MirrorDemon": [
+        "1|欢迎来到第五十层。能带着满身的伤走到这里，魔王大人一定很满意",
+        "0|满意？他在二十七层害得公主……",
+        "1|害得公主？呵呵，你在二十七层见到的，真的是公主吗？",
+        "1|吾照了一辈子镜子，也照不出魔王大人那样逼真的幻影。想知道真相，就先打碎吾这面镜子吧！",
+    ],
+    "DemonKing60": [
+        "1|桀桀桀……你果然来了，小勇者。吾说过，吾在六十层等你",
+        "0|魔王！公主在哪里？",
+        "1|公主？你不是在二十七层见过她了吗？吾那份小小的礼物，你还喜欢吗？",
+        "0|少废话！今天就在这里做个了断！",
+        "1|来吧！让吾看看，被吾一路引到塔顶的你，还剩下几分力气！",
+    ],
 }
 
 # Kinds wider than one cell: picture size in cells and the cells they stand on.
-WIDE = {"BatKing": ([3, 1], [[-1, 0, 0], [0, 0, 0], [1, 0, 0]])}
+WIDE = {"BatKing": ([3, 1], [[-1, 0, 0], [0, 0, 0], [1, 0, 0]]),
+        "DemonKing60": ([3, 1], [[-1, 0, 0], [0, 0, 0], [1, 0, 0]])}
 
 
 def enemy_component(node):
@@ -99,7 +137,8 @@ def build(pattern, kind, existing):
     old = enemy_component(pattern)
     enemy = {k: v for k, v in old.items()
              if not k.startswith("data.") and not k.startswith("sayData.") and k != "isSay"
-             and k not in ("isOneMK", "isForAttack", "isNoArmor", "isBomb", "bombHp", "isBossFly", "isMagic")}
+             and k not in ("isOneMK", "isForAttack", "isNoArmor", "isBomb", "bombHp", "isBossFly", "isMagic",
+                          "isFinalBoss", "dieSayList")}
     enemy.update({"data.myName": name, "data.Icon": "Art/" + cls})
     for key in STATS:
         enemy[key] = (existing or {}).get(key, old[key])
