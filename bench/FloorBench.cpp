@@ -1,6 +1,7 @@
 // Speed of one floor change: from the transition's dark moment (the current floor saved and
 // destroyed, the next one requested) to the end of the new floor's set-up (grid, restored state,
-// object marks, hero placed), over the frames that carry it. Alternates the shipped floors 1 and 2.
+// object marks, hero placed), over the frames that carry it. Alternates two shipped floors: 1 and 2,
+// and 39 and 40 (a floor of the middle tower, with more objects and a boss).
 // Run: build/release/tower_bench --benchmark_filter=FloorChange
 #include <benchmark/benchmark.h>
 
@@ -28,9 +29,10 @@ void BM_FloorChange(benchmark::State& state) {
     auto frames = [&](int n) { RunFrames(*game, n); };
     GameManager* gm = GameManager::Instance();
     GameObject* hero = gm->player->gameObject();
-    int floor = 1, framesUsed = 0;
+    const int a = static_cast<int>(state.range(0)), b = static_cast<int>(state.range(1));
+    int floor = a, framesUsed = 0;
     for (auto _ : state) {
-        floor = floor == 1 ? 2 : 1;
+        floor = floor == a ? b : a;
         // What the transition does while the screen is dark.
         hero->SetActive(false);
         gm->CreateLv(floor);
@@ -45,6 +47,6 @@ void BM_FloorChange(benchmark::State& state) {
     game.reset();
     fs::remove_all(dir);
 }
-BENCHMARK(BM_FloorChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorChange)->Args({1, 2})->Args({39, 40})->Unit(benchmark::kMillisecond);
 
 }  // namespace
