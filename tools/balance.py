@@ -18,6 +18,12 @@ Usage:
                      hero); a cannon fires when he first stands beside it; shop, key-shop,
                      golden-light and reward clicks act as in the game. --against-walkthrough
                      compares the hero after every tap with the recorded walkthrough (a test)
+                   [--routes DIR] [--no-shops] [--selective DIR [--ratio R]]
+                     --routes replays the route files of another folder, --no-shops leaves every
+                     purchase out; --selective replays DIR (a player who skips the fights that
+                     guard neither a gem nor the way up) beside the routes from the same hero and
+                     fails when he leaves with more than R (default 2) times the reference HP or
+                     beats the reference's last monster (the boss) without his purchases
   tools/balance.py --fight KIND --hero HP,ATK,DEF [--medal]   one forecast
   tools/balance.py --floor N --hero HP,ATK,DEF [--medal]      every monster of a floor
   tools/balance.py --selftest [--tower PATH]   compares this forecast with the game's own
@@ -306,18 +312,21 @@ def template_value(cls, content):
     return next((c["value"] for c in t.get("components", []) if "value" in c), 1)
 
 
-def replay(first, last, hero, content, tower, verbose=True, out=sys.stdout, watch=None):
+def replay(first, last, hero, content, tower, verbose=True, out=sys.stdout, watch=None, routes=ROUTES,
+           shops_open=True):
     """Replays the routes of floors first..last from the hero given; returns (hero, rows, faults),
     rows being (floor, state on arrival, state on leaving). The hero walks the game's own paths
     (`tower path`) and takes every pickup on his way. watch(floor, route file, index, hero, cell)
-    is called after every tap (the recorded walkthrough can be compared with it)."""
+    is called after every tap (the recorded walkthrough can be compared with it). With shops_open
+    false every purchase of the routes is left out (a hero who never buys); hero["beaten"] lists
+    the (floor, cell) of every monster beaten, in order."""
     import subprocess
     sys.path.insert(0, HERE)
     import floorplan
     plans = floorplan.load_plans()
     cells = {n: {c: (cls, props) for c, cls, props, _ in p.objects()} for n, p in plans.items()}
     h = {"hp": 110, "attack": 10, "armor": 10, "medal": False, "coins": 0, "keys": {"Y": 0, "B": 0, "R": 0},
-         "tools": {}, "buyKeyNum": 1, **hero}
+         "tools": {}, "buyKeyNum": 1, "beaten": [], **hero}
     floor, came_from, armed = first, None, None
     talked = False  # the last tap started a talking monster's fight: its dialogue comes first
     shop, shops = 0, {1: 0, 2: 0}
@@ -416,6 +425,7 @@ def replay(first, last, hero, content, tower, verbose=True, out=sys.stdout, watc
             h["hp"] -= loss
             h["coins"] += coins
             gone[floor].add(cell)
+            h["beaten"].append((floor, cell))
             crit = fc["damageNum"]
             return f"{cls} -{loss} crit {crit if crit > 0 else 'max'} +{coins}c"
         if cls in GAINS:
@@ -487,7 +497,7 @@ def replay(first, last, hero, content, tower, verbose=True, out=sys.stdout, watc
     pos = arrival(first, down_stair(first))
     for n in range(first, last + 1):
         name = f"{n:02d}-floor{n}.json"
-        with open(os.path.join(ROUTES, name), encoding="utf-8") as f:
+        with open(os.path.join(routes, name), encoding="utf-8") as f:
             route = json.load(f)
         for index, a in enumerate(route):
             msg = None
@@ -544,6 +554,8 @@ def replay(first, last, hero, content, tower, verbose=True, out=sys.stdout, watc
                     continue
                 if what.endswith("/Tools/Transfer/Bg"):
                     armed = "transfer"
+                    continue
+                if what.startswith("ShopPanel/") and not shops_open:
                     continue
                 if what.startswith("ShopPanel/") and shop not in shops:
                     faults.append(f"floor {floor}: a shop click before any shopkeeper was spoken to")
@@ -675,6 +687,37 @@ def selftest(tower):
     return bad
 
 
+def compare_selective(first, last, hero, a):
+    """The reference routes and a selective player's routes over the same floors from the same hero:
+    the selective player must leave the block with at most ratio times the reference hit points,
+    and without his purchases he must not beat the boss the reference route beats last. 1 when
+    either fails or a route has a fault."""
+    import copy
+    runs = {}
+    for label, routes, shops_open in (("reference", a.routes, True), ("selective", a.selective, True),
+                                      ("selective, no shops", a.selective, False)):
+        h, rows, faults = replay(first, last, copy.deepcopy(hero), a.content, a.tower, verbose=not a.quiet,
+                                 routes=routes, shops_open=shops_open)
+        runs[label] = (h, faults)
+        print(f"{label}:")
+        for n, arrive, leave in rows:
+            print(f"| {n} | {arrive} | {leave} |")
+        for f in faults:
+            print(("  (expected) " if not shops_open else "FAULT: ") + f)
+    (ref, ref_faults), (sel, sel_faults), (poor, _) = runs.values()
+    bad = bool(ref_faults or sel_faults)
+    boss = ref["beaten"][-1] if ref["beaten"] else None
+    if sel["hp"] > a.ratio * ref["hp"]:
+        print(f"FAULT: the selective player leaves with {sel['hp']} HP, more than {a.ratio} x {ref['hp']}")
+        bad = True
+    if boss and boss in poor["beaten"]:
+        print(f"FAULT: without the shops the selective player still beats the boss at {boss} ({poor['hp']} HP left)")
+        bad = True
+    print(f"leaving: reference {ref['hp']} HP, selective {sel['hp']} HP ({sel['hp'] / max(ref['hp'], 1):.2f}x), "
+          f"selective without shops {'beats' if boss in poor['beaten'] else 'does not beat'} the boss")
+    return 1 if bad else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("route", nargs="?")
@@ -688,6 +731,12 @@ def main():
     ap.add_argument("--replay", help="FIRST-LAST: the routes of these floors on their plans")
     ap.add_argument("--against-walkthrough", action="store_true",
                     help="with --replay: compare the hero after every tap with the recorded walkthrough")
+    ap.add_argument("--routes", default=ROUTES, help="with --replay: the folder of the route files")
+    ap.add_argument("--no-shops", action="store_true", help="with --replay: leave every purchase out")
+    ap.add_argument("--selective", metavar="DIR",
+                    help="with --replay: the routes of DIR (a player who skips fights) against the routes")
+    ap.add_argument("--ratio", type=float, default=2.0,
+                    help="with --selective: the most HP the selective player may leave with, in reference HPs")
     ap.add_argument("--tower", default=os.path.join(os.path.dirname(HERE), "build", "release", "tower"))
     a = ap.parse_args()
     if a.selftest:
@@ -699,9 +748,12 @@ def main():
             hp, atk, arm, y, b, r, c = (int(v) for v in a.hero.split(","))
             hero = {"hp": hp, "attack": atk, "armor": arm, "coins": c, "keys": {"Y": y, "B": b, "R": r}}
         hero["medal"] = a.medal
+        first, last = int(first), int(last or first)
+        if a.selective:
+            return compare_selective(first, last, hero, a)
         watch = WalkthroughWatch(a.content) if a.against_walkthrough else None
-        _, rows, faults = replay(int(first), int(last or first), hero, a.content, a.tower, verbose=not a.quiet,
-                                 watch=watch)
+        _, rows, faults = replay(first, last, hero, a.content, a.tower, verbose=not a.quiet,
+                                 watch=watch, routes=a.routes, shops_open=not a.no_shops)
         if watch:
             faults += watch.faults
         for n, arrive, leave in rows:
