@@ -18,12 +18,14 @@ Usage:
                      hero); a cannon fires when he first stands beside it; shop, key-shop,
                      golden-light and reward clicks act as in the game. --against-walkthrough
                      compares the hero after every tap with the recorded walkthrough (a test)
-                   [--routes DIR] [--no-shops] [--selective DIR [--ratio R]]
+                   [--routes DIR] [--no-shops] [--selective DIR [--ratio R]] [--bought S1,S2,KEYS]
                      --routes replays the route files of another folder, --no-shops leaves every
                      purchase out; --selective replays DIR (a player who skips the fights that
                      guard neither a gem nor the way up) beside the routes from the same hero and
                      fails when he leaves with more than R (default 2) times the reference HP or
-                     beats the reference's last monster (the boss) without his purchases
+                     beats the reference's last monster (the boss) without his purchases;
+                     --bought counts the purchases made before the first floor replayed (the shops'
+                     and the key trader's prices go on from them)
   tools/balance.py --fight KIND --hero HP,ATK,DEF [--medal]   one forecast
   tools/balance.py --floor N --hero HP,ATK,DEF [--medal]      every monster of a floor
   tools/balance.py --selftest [--tower PATH]   compares this forecast with the game's own
@@ -329,7 +331,8 @@ def replay(first, last, hero, content, tower, verbose=True, out=sys.stdout, watc
          "tools": {}, "buyKeyNum": 1, "beaten": [], **hero}
     floor, came_from, armed = first, None, None
     talked = False  # the last tap started a talking monster's fight: its dialogue comes first
-    shop, shops = 0, {1: 0, 2: 0}
+    # Purchases made before the first floor replayed price the next ones (the shops count on).
+    shop, shops = 0, {1: h.pop("shop1Buy", 0), 2: h.pop("shop2Buy", 0)}
     gone = {n: set() for n in plans}
     halved = {n: set() for n in plans}
     fired = {n: set() for n in plans}
@@ -727,6 +730,8 @@ def main():
     ap.add_argument("--floor", type=int)
     ap.add_argument("--hero", help="HP,ATK,DEF (--replay: HP,ATK,DEF,Y,B,R,COINS)")
     ap.add_argument("--medal", action="store_true")
+    ap.add_argument("--bought", metavar="S1,S2,KEYS",
+                    help="with --replay: purchases made before the first floor (shop 1, shop 2, keys bought)")
     ap.add_argument("--selftest", action="store_true")
     ap.add_argument("--replay", help="FIRST-LAST: the routes of these floors on their plans")
     ap.add_argument("--against-walkthrough", action="store_true",
@@ -748,6 +753,9 @@ def main():
             hp, atk, arm, y, b, r, c = (int(v) for v in a.hero.split(","))
             hero = {"hp": hp, "attack": atk, "armor": arm, "coins": c, "keys": {"Y": y, "B": b, "R": r}}
         hero["medal"] = a.medal
+        if a.bought:
+            s1, s2, k = (int(v) for v in a.bought.split(","))
+            hero.update({"shop1Buy": s1, "shop2Buy": s2, "buyKeyNum": k + 1})
         first, last = int(first), int(last or first)
         if a.selective:
             return compare_selective(first, last, hero, a)
