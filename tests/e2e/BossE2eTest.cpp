@@ -31,7 +31,8 @@ TEST_F(BossE2eTest, EachBossTalksFirstAndHisLastLineStartsTheFightAtItsForecast)
         int hp, attack, armor;
     } cases[] = {
         {"CurseWitch", 30, "诅咒魔女", "呵呵，替公主挡下了诅咒，居然还能爬到第三十层", 3000, 150, 155},
-        {"SwordSaint", 40, "剑圣", "我在第四十层等了上百年，你是第一个站到我面前的人", 4000, 210, 215},
+        // The reference route's hero as he reaches the sword saint (content/README.md, floor 40).
+        {"SwordSaint", 40, "剑圣", "我在第四十层等了上百年，你是第一个站到我面前的人", 2389, 259, 248},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
