@@ -476,8 +476,11 @@ def replay(first, last, hero, content, tower, verbose=True, out=sys.stdout, watc
             shop = 1 if cls == "ShopKeeper1" else 2
             return cls
         if cls == "Princess":
-            # Her episode ends with the hero at 1 HP.
+            # Her episode ends with the hero at 1 HP, and she leaves the floor (her cell opens).
+            # Her talk comes first, as a talking monster's, so only the cell compares after the tap.
             h["hp"] = 1
+            gone[floor].add(cell)
+            talked = True
             return "the princess: 1 HP left"
         if cls == "Companion":
             gone[floor].add(cell)

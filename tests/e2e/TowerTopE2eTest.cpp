@@ -89,7 +89,8 @@ TEST_F(TowerTopE2eTest, EveryKindOfTheTopFightsAtItsForecastWithItsFlag) {
 
 TEST_F(TowerTopE2eTest, TheMirrorDemonOfFloorFiftyTalksFirstAndHisLastLineStartsTheFight) {
     Floor(50, "MirrorDemon");
-    Hero(50, 6000, 280, 285);
+    // The reference hero at the boss of floor 50: he must pay between half and nine tenths.
+    Hero(50, 2875, 313, 296);
     json steps = Then(InGame(), {Dump(), Tap(2, 1), {{"settle", 5}}, Dump()});
     steps = Then(steps, Talk(3));
     steps = Then(steps, {Dump()});
@@ -101,17 +102,18 @@ TEST_F(TowerTopE2eTest, TheMirrorDemonOfFloorFiftyTalksFirstAndHisLastLineStarts
     json before = r.Dump(0), talk = r.Dump(1), last = r.Dump(2), after = r.Dump(3);
     const std::string forecast = before["enemies"][0]["forecast"]["attackPlayerNum"];
     ASSERT_NE(forecast, "???");
-    EXPECT_GT(std::stoi(forecast), 6000 / 2) << "the block's exam";
+    EXPECT_GT(std::stoi(forecast), 2875 / 2) << "the block's exam";
+    EXPECT_LT(std::stoi(forecast), 2875 * 9 / 10) << "tight, never impossible";
 
     EXPECT_EQ(talk["dialog"], (json{{"name", "幻镜魔"}, {"text", "欢迎来到第五十层。能带着满身的伤走到这里，魔王大人一定很满意"}}));
-    EXPECT_EQ(talk["hero"]["hp"], 6000) << "nothing is fought while he talks";
+    EXPECT_EQ(talk["hero"]["hp"], 2875) << "nothing is fought while he talks";
     EXPECT_EQ(last["dialog"]["name"], "幻镜魔");
     EXPECT_NE(last["dialog"]["text"].get<std::string>().find("打碎吾这面镜子"), std::string::npos) << last["dialog"];
     EXPECT_EQ(last["enemies"][0]["isDie"], false);
 
     EXPECT_EQ(after["dialog"], nullptr);
     EXPECT_EQ(after["enemies"][0]["isDie"], true) << "the dialogue's end starts the fight";
-    EXPECT_EQ(after["hero"]["hp"], 6000 - std::stoi(forecast));
+    EXPECT_EQ(after["hero"]["hp"], 2875 - std::stoi(forecast));
 }
 
 TEST_F(TowerTopE2eTest, TheDemonKingOverHisChasmTalksFightsSpeaksHisLastWordsAndTheEndingOpens) {
