@@ -414,8 +414,12 @@ TEST_F(CheckCommandE2eTest, TheUpStaircaseStandsWhereTheNextFloorArrives) {
 }
 
 TEST_F(CheckCommandE2eTest, TheHiddenRoomMeetsNoStaircase) {
+    // Floor 60 itself arrives where the shipped floor 59 leaves, at (10, 7).
     TestMap sixty = Sound();
     sixty.roomId = 60;
+    sixty.w = 12;
+    sixty.h = 10;
+    sixty.objects[0] = {"stairParent", "DownStair", "DownStair", 10, 7};
     WriteFloor("Lv60.tmj", sixty.Json());
     TestMap room = Sound();
     room.roomId = 61;

@@ -127,7 +127,9 @@ TEST_F(TowerTopE2eTest, TheDemonKingOverHisChasmTalksFightsSpeaksHisLastWordsAnd
     m.fly = {".#.#."};
     m.objects = {{"stairParent", "DownStair", "DownStair", 0, 0}, {"enemyParent", "DemonKing60", "DemonKing60", 2, 2}};
     Spit(base_ / "content/Lv/Lv60.tmj", m.Json().dump());
-    Hero(60, 9000, 350, 355);
+    // The reference hero as the walkthrough brings him to the king.
+    const int hp = 4198;
+    Hero(60, hp, 442, 398);
     json steps = Then(InGame(), {Dump(), Tap(2, 2), {{"settle", 5}}, Dump()});
     steps = Then(steps, Talk(5));
     steps = Then(steps, {{{"settle", 20}}, Dump()});
@@ -144,16 +146,17 @@ TEST_F(TowerTopE2eTest, TheDemonKingOverHisChasmTalksFightsSpeaksHisLastWordsAnd
     EXPECT_EQ(before["enemies"][0]["name"], "魔王");
     const std::string forecast = before["enemies"][0]["forecast"]["attackPlayerNum"];
     ASSERT_NE(forecast, "???") << "the final exam can be passed by a hero of the top's strength";
-    EXPECT_GT(std::stoi(forecast), 9000 / 2) << "and it is an exam";
+    EXPECT_GT(std::stoi(forecast), hp / 2) << "and it is an exam";
+    EXPECT_LT(std::stoi(forecast), hp * 9 / 10) << "that the reference hero passes with a margin";
     EXPECT_EQ(before["data"]["isClear"], false);
 
     EXPECT_EQ(talk["dialog"]["name"], "魔王");
     EXPECT_NE(talk["dialog"]["text"].get<std::string>().find("六十层等你"), std::string::npos) << "he keeps the first floor's promise";
     EXPECT_EQ(talk["hero"]["cell"], json({2, 1})) << "beside his middle cell, the only one on firm ground";
-    EXPECT_EQ(talk["hero"]["hp"], 9000);
+    EXPECT_EQ(talk["hero"]["hp"], hp);
 
     EXPECT_EQ(words["enemies"][0]["isDie"], true) << "his lines before the fight are over and the fight is fought";
-    EXPECT_EQ(words["hero"]["hp"], 9000 - std::stoi(forecast)) << "at its forecast";
+    EXPECT_EQ(words["hero"]["hp"], hp - std::stoi(forecast)) << "at its forecast";
     EXPECT_EQ(words["dialog"]["name"], "魔王") << "his last words follow";
     EXPECT_FALSE(Open(words, "EndingPanel"));
 

@@ -25,8 +25,8 @@ class Stairs : public testkit::FloorTest {
 protected:
     void SetUp() override {
         FloorTest::SetUp();
-        // 59 is the highest storey written here: floor 60 is not built (yet) in the shipped content.
-        for (int n : {5, 6, 59}) WriteMap(Storey(n));
+        // 61 is the highest storey written here: no floor 62 is built in the shipped content.
+        for (int n : {5, 6, 61}) WriteMap(Storey(n));
         StartQuiet();
     }
 };
@@ -66,21 +66,21 @@ TEST_F(Stairs, APickupTakenStaysGoneAfterLeavingAndComingBack) {
 }
 
 TEST_F(Stairs, AStaircaseToAFloorThatDoesNotExistIsRefusedBeforeAnythingIsSaved) {
-    EnterFloor(59);
-    ASSERT_EQ(CurrentRoom(), 59);
-    HeroTo(3, 0);  // floor 60 is not built
+    EnterFloor(61);
+    ASSERT_EQ(CurrentRoom(), 61);
+    HeroTo(3, 0);  // floor 62 is not built
     EXPECT_FALSE(PanelManager::IsOpen("ChooseLvBlack"));
     EXPECT_EQ(LastNotice(), "<color=red> 前方楼层尚未开放 </color>");
-    EXPECT_FALSE(HasData("Data1/Room59"));
+    EXPECT_FALSE(HasData("Data1/Room61"));
     FinishTransition();
-    EXPECT_EQ(CurrentRoom(), 59);
+    EXPECT_EQ(CurrentRoom(), 61);
     EXPECT_TRUE(hero()->gameObject()->activeSelf());
 }
 
 TEST_F(Stairs, CreatingAFloorThatDoesNotExistKeepsTheCurrentOne) {
     EnterFloor(5);
     GameObject* floor = gm()->currLv.get();
-    EnterFloor(60);
+    EnterFloor(62);
     EXPECT_EQ(gm()->currLv.get(), floor);
     EXPECT_EQ(CurrentRoom(), 5);
     EXPECT_FALSE(HasData("Data1/Room5")) << "the floor was not left";
