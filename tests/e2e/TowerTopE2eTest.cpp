@@ -128,8 +128,8 @@ TEST_F(TowerTopE2eTest, TheDemonKingOverHisChasmTalksFightsSpeaksHisLastWordsAnd
     m.objects = {{"stairParent", "DownStair", "DownStair", 0, 0}, {"enemyParent", "DemonKing60", "DemonKing60", 2, 2}};
     Spit(base_ / "content/Lv/Lv60.tmj", m.Json().dump());
     // The reference hero as the walkthrough brings him to the king.
-    const int hp = 4198;
-    Hero(60, hp, 442, 398);
+    const int hp = 4516;
+    Hero(60, hp, 454, 407);
     json steps = Then(InGame(), {Dump(), Tap(2, 2), {{"settle", 5}}, Dump()});
     steps = Then(steps, Talk(5));
     steps = Then(steps, {{{"settle", 20}}, Dump()});
