@@ -367,7 +367,9 @@ TEST_F(CommandLineE2eTest, DemoWritesItsNumberedScreenshotsAndUsesTheGivenDataDi
     EXPECT_TRUE(Has("Data1/MainData")) << "the demo plays in the data directory it was given";
     for (const char* part :
          {"greeting", "walk", "door-opened", "companion-joins", "forecast-overlay", "monster-manual", "battle", "coins-to-hero", "floor-2",
-          "shop-purchase", "attack-up", "shop-no-coins", "refused-fight", "stairs-panel", "back-on-floor-1"})
+          "shop-purchase", "attack-up", "shop-no-coins", "refused-fight", "stairs-panel", "back-on-floor-1",
+          // the walkthrough's saved games: a block each, the princess, the demon king and the ending
+          "11-floor11", "21-floor21", "princess-curse", "51-floor51", "demon-king-last-words", "ending"})
         EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n.find(part) != std::string::npos; }))
             << "the tour shows " << part;
     json game = GetJson("Data1/MainData");
