@@ -3,11 +3,10 @@
 // must show or send, in order; it touches no service, scene or bus.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <span>
 
 #include "core/BaseMsg.h"
 #include "items/ItemType.h"

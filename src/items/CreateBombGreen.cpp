@@ -7,8 +7,8 @@
 #include "floors/AStar.h"
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
-#include "items/GreenCells.h"
 #include "items/BaseSpeItem.h"
+#include "items/GreenCells.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 

@@ -34,7 +34,8 @@ void FireBulletItem::OnTriggerEnter(Collider& other) {
         HazardFx::Effect(eff.asset, self->Position());
         self->SetActive(false);
         HazardFx::Play(NormalAudManager::Instance()->normalDieClip.asset);
-    } else if (const BaseSpeItem* hazard = o->GetComponent<BaseSpeItem>(); (hazard && hazard->StopsFireball()) || o->GetComponent<FireBigBullet>()) {
+    } else if (const BaseSpeItem* hazard = o->GetComponent<BaseSpeItem>();
+               (hazard && hazard->StopsFireball()) || o->GetComponent<FireBigBullet>()) {
         self->SetActive(false);
         HazardFx::Effect(eff.asset, self->Position());
     }
