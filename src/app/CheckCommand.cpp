@@ -21,7 +21,6 @@
 #include "hero/CheckEnemy.h"
 #include "items/BaseItem.h"
 #include "items/BaseSpeItem.h"
-#include "items/FireGroundItem.h"
 #include "platform/InputFile.h"
 #include "platform/Instantiate.h"
 #include "platform/Math.h"
@@ -239,7 +238,7 @@ struct Checker {
             if (stopLayer || walkLayer) Fault(f, name, "class", "only hazards belong in " + group);
             return;
         }
-        bool walkable = o->GetComponent<FireGroundItem>() != nullptr;
+        bool walkable = spe->IsWalkable();
         std::string kind = o->templatePath.rfind("Templates/", 0) == 0 ? o->templatePath.substr(10) : std::string(spe->TypeName());
         if (!stopLayer && !walkLayer)
             Fault(f, name, "class", "a hazard (" + kind + ") belongs in " + (walkable ? "speItemParent" : "speStopItemParent"));

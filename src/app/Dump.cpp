@@ -11,6 +11,7 @@
 #include "floors/AStar.h"
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
+#include "flow/HeroLedger.h"
 #include "hero/CheckEnemy.h"
 #include "hero/CheckManager.h"
 #include "items/FireBigBullet.h"
@@ -230,10 +231,8 @@ ordered_json Effects() {
 }
 
 const char* ToolName(UIItemType t) {
-    static const char* const kNames[] = {"None",     "Transfer",   "Stair", "Bomb",       "Fly",         "MaxSpeed",
-                                         "DoubleCoin", "Monster", "YZXZ", "MagicSword", "MagicShield", "Bollte"};
-    size_t i = static_cast<size_t>(t);
-    return i < std::size(kNames) ? kNames[i] : "None";
+    const HeroLedger::ToolRow* row = HeroLedger::FindTool(t);
+    return row ? row->key : "None";
 }
 
 // What the tool bar's buttons show, by kind name; null without a HUD.

@@ -99,7 +99,7 @@ ForecastHero BaseEnemy::HeroSide() const {
 
 ForecastEnemy BaseEnemy::EnemySide() const {
     const EnemyData& d = Data();
-    return {d.currHp, d.maxHp, d.attack, d.armor, isNoArmor, isForAttack, isBomb, bombHp};
+    return {d.currHp, d.maxHp, d.attack, d.armor, isNoArmor, isForAttack, isBomb, bombHp, isMagic};
 }
 
 void BaseEnemy::CalculateDamagePlayer() {
@@ -196,8 +196,7 @@ void BaseEnemy::ChangeHp(int32_t amount) {
     d.isDie = true;
     gm->CreateDieEff(pos);
     FreeCells();
-    // The medal's extra coin is held to the 32-bit range like every other count.
-    int32_t coins = d.dropCoin == INT32_MAX ? d.dropCoin : d.dropCoin + (isMagic && gm->data.hasYZXZ ? 1 : 0);
+    int32_t coins = DroppedCoins(d.dropCoin, HeroSide(), EnemySide());
     if (coins > 0 && !gm->dropCoin.asset) {
         static bool told = false;
         if (!told) Log::Write("金币掉落未设置：dropCoin 模板为空");

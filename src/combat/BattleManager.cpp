@@ -40,10 +40,7 @@ void BattleManager::OnDestroy() {
     if (IsRegistered()) BattleSeam::Starter() = nullptr;
 }
 
-int32_t BattleManager::CalculateDamage(int32_t damage, int32_t armor) {
-    int32_t d = static_cast<int32_t>(static_cast<uint32_t>(damage) - static_cast<uint32_t>(armor));
-    return d > 0 ? d : 0;
-}
+int32_t BattleManager::CalculateDamage(int32_t damage, int32_t armor) { return ArmoredBlow(damage, armor); }
 
 void BattleManager::StartBattle(BaseEnemy* enemy) {
     GameManager* gm = GameManager::Instance();
@@ -78,17 +75,18 @@ Routine BattleManager::Battle(WeakRef<BaseEnemy> ref) {
     };
     BaseEnemy* enemy = ref.get();
     enemy->UpdateData();
-    int flag = gm->data.hasYZXZ && !enemy->isForAttack ? 0 : 1;
+    // The rules decide every blow; this only plays them out, one per beat.
+    bool heroTurn = HeroStrikesFirst(enemy->HeroSide(), enemy->EnemySide());
     Player* player = gm->player.get();
     auto heroSpot = [&] {
         Vec3 p = player->gameObject()->Position();
         return Vec3{p.x, p.y - 0.2f, 0};
     };
     if (gm->gameData.isJumpDamageNum) {
-        int32_t loss = enemy->Data().attackPlayerBombOriNum;
         Forecast f;
         f.attackPlayerNum = enemy->Data().attackPlayerNum;
-        if (!enemy->isBomb) ForecastTotal(f, loss);
+        f.attackPlayerBombOriNum = enemy->Data().attackPlayerBombOriNum;
+        int32_t loss = SkippedBattleLoss(f, enemy->EnemySide());
         player->ChangeHp(static_cast<int32_t>(0u - static_cast<uint32_t>(loss)));
         PlayHurt();
         CreateEff(heroSpot(), 1);
@@ -100,21 +98,21 @@ Routine BattleManager::Battle(WeakRef<BaseEnemy> ref) {
         co_return;
     }
     for (;;) {
-        if (flag == 1) {
-            int32_t blow = PiercesArmor(enemy->isNoArmor, gm->data.magicShield > 0) ? enemy->Data().attack : CalculateDamage(enemy->Data().attack, player->armor);
-            player->ChangeHp(static_cast<int32_t>(0u - static_cast<uint32_t>(blow)));
-            CreateEff(heroSpot(), 1);
-            if (enemy->isBomb) enemy->ChangeHp(Saturating::Neg(enemy->Data().currHp));
-        } else {
-            enemy->ChangeHp(static_cast<int32_t>(0u - static_cast<uint32_t>(CalculateDamage(player->attack, enemy->Data().armor))));
+        const FightBlow blow = NextBlow(enemy->HeroSide(), enemy->EnemySide(), heroTurn);
+        if (blow.byHero) {
+            enemy->ChangeHp(static_cast<int32_t>(0u - static_cast<uint32_t>(blow.damage)));
             CreateEff(enemy->gameObject()->Position(), 1);
+        } else {
+            player->ChangeHp(static_cast<int32_t>(0u - static_cast<uint32_t>(blow.damage)));
+            CreateEff(heroSpot(), 1);
+            if (blow.selfDestructs) enemy->ChangeHp(Saturating::Neg(enemy->Data().currHp));
         }
         PlayHurt();
         co_await Seconds{kBlowTime};
         if (gone()) co_return;
         enemy = ref.get();
         player = gm->player.get();
-        flag = flag == 0 ? 1 : 0;
+        heroTurn = !heroTurn;
         if (player->hp < 1 || enemy->Data().currHp <= 0) {
             OverBattle(enemy);
             co_return;

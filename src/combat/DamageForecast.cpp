@@ -28,15 +28,34 @@ int32_t CeilDiv(int32_t num, int32_t den) { return ToInt(std::ceil(static_cast<f
 
 int32_t FloorMul(float share, int32_t value) { return ToInt(std::floor(share * static_cast<float>(value))); }
 
-int32_t HeroBlow(const ForecastHero& hero, const ForecastEnemy& enemy) {
-    int32_t d = Sub(hero.attack, enemy.armor);
+int32_t ArmoredBlow(int32_t attack, int32_t armor) {
+    int32_t d = Sub(attack, armor);
     return d > 0 ? d : 0;
 }
 
+int32_t HeroBlow(const ForecastHero& hero, const ForecastEnemy& enemy) { return ArmoredBlow(hero.attack, enemy.armor); }
+
 int32_t EnemyBlow(const ForecastHero& hero, const ForecastEnemy& enemy) {
     if (PiercesArmor(enemy.isNoArmor, hero.hasMagicShield)) return enemy.attack;
-    int32_t d = Sub(enemy.attack, hero.armor);
-    return d > 0 ? d : 0;
+    return ArmoredBlow(enemy.attack, hero.armor);
+}
+
+bool HeroStrikesFirst(const ForecastHero& hero, const ForecastEnemy& enemy) { return hero.hasYZXZ && !enemy.isForAttack; }
+
+FightBlow NextBlow(const ForecastHero& hero, const ForecastEnemy& enemy, bool heroTurn) {
+    if (heroTurn) return {true, HeroBlow(hero, enemy), false};
+    return {false, EnemyBlow(hero, enemy), enemy.isBomb};
+}
+
+int32_t SkippedBattleLoss(const Forecast& f, const ForecastEnemy& enemy) {
+    int32_t loss = f.attackPlayerBombOriNum;
+    if (!enemy.isBomb) ForecastTotal(f, loss);
+    return loss;
+}
+
+int32_t DroppedCoins(int32_t dropCoin, const ForecastHero& hero, const ForecastEnemy& enemy) {
+    if (dropCoin == std::numeric_limits<int32_t>::max()) return dropCoin;
+    return dropCoin + (enemy.isMagic && hero.hasYZXZ ? 1 : 0);
 }
 
 bool PiercesArmor(bool isNoArmor, bool hasMagicShield) { return isNoArmor && !hasMagicShield; }
@@ -57,7 +76,7 @@ Forecast CalculateForecast(const ForecastHero& hero, const ForecastEnemy& enemy)
     const int32_t p = HeroBlow(hero, enemy);
     int32_t n = Sub(hero.attack, enemy.armor) > 0 ? CeilDiv(enemy.currHp, p) : kEndlessBlows;
     if (n < 0) n = 0;
-    const bool heroFirst = hero.hasYZXZ && !enemy.isForAttack;
+    const bool heroFirst = HeroStrikesFirst(hero, enemy);
     auto critical = [&](int32_t blows) { return CalculateDamageNum(enemy.currHp, blows, p, hero.attack, enemy.armor); };
 
     if (K < n) {

@@ -14,6 +14,14 @@ struct ForecastEnemy {
     int32_t currHp = 0, maxHp = 0, attack = 0, armor = 0;
     bool isNoArmor = false, isForAttack = false, isBomb = false;
     float bombHp = 0.1f;
+    bool isMagic = false;  // a mage: the medal earns one more coin from it
+};
+
+// One blow of a battle as the rules play it.
+struct FightBlow {
+    bool byHero = false;
+    int32_t damage = 0;
+    bool selfDestructs = false;  // the enemy's blow that also ends it
 };
 
 struct Forecast {
@@ -54,5 +62,17 @@ bool ForecastAllowsBattle(const Forecast& f, int32_t heroHp, int32_t heroBlow, i
 // attack when it ignores armour and the hero has no magic shield.
 int32_t HeroBlow(const ForecastHero& hero, const ForecastEnemy& enemy);
 int32_t EnemyBlow(const ForecastHero& hero, const ForecastEnemy& enemy);
+// max(attack - armour, 0), the difference wrapping in 32 bits.
+int32_t ArmoredBlow(int32_t attack, int32_t armor);
+// The medal gives the hero the first blow, unless the enemy always strikes first.
+bool HeroStrikesFirst(const ForecastHero& hero, const ForecastEnemy& enemy);
+// The blow of the side whose turn it is; the sides alternate from HeroStrikesFirst on.
+FightBlow NextBlow(const ForecastHero& hero, const ForecastEnemy& enemy, bool heroTurn);
+// What a skipped battle takes from the hero at once: the total, or a self-destructing enemy's
+// own blow (its blast follows separately).
+int32_t SkippedBattleLoss(const Forecast& f, const ForecastEnemy& enemy);
+// The coins a felled enemy drops: its own, one more for a mage when the hero holds the medal,
+// held to the 32-bit range.
+int32_t DroppedCoins(int32_t dropCoin, const ForecastHero& hero, const ForecastEnemy& enemy);
 // Whether the enemy's blows pass the hero's armour: it ignores armour and he owns no magic shield.
 bool PiercesArmor(bool isNoArmor, bool hasMagicShield);

@@ -329,10 +329,7 @@ void GameManager::Undo() {
     buildingLv_ = true;
     StartRoutine(RebuildLvRoutine(s.roomId));
     UpdateBaseUI();
-    for (UIItemType t : {UIItemType::Bomb, UIItemType::Transfer, UIItemType::Stair, UIItemType::MaxSpeed, UIItemType::Fly,
-                         UIItemType::DoubleCoin, UIItemType::Monster, UIItemType::YZXZ, UIItemType::MagicSword,
-                         UIItemType::MagicShield, UIItemType::Bollte})
-        Post(Ledger().ChangeTool(t, 0));
+    for (const HeroLedger::ToolRow& t : HeroLedger::Tools()) Post(Ledger().ChangeTool(t.type, 0));
     TipManager::Instance()->CreateInfo(UndoRing::Notice(s.kind));
 }
 
@@ -444,6 +441,7 @@ void GameManager::AddKey(const std::string& color, int amount) { Post(Ledger().A
 void GameManager::ChangeAttack(int amount) { Post(Ledger().ChangeAttack(amount)); }
 void GameManager::ChangeArmor(int amount) { Post(Ledger().ChangeArmor(amount)); }
 void GameManager::ChangeCoin(int amount) { Post(Ledger().ChangeCoin(amount)); }
+void GameManager::ChangeItem(UIItemType type, int amount) { Post(Ledger().ChangeTool(type, amount)); }
 void GameManager::ChangeItemTransfer(int amount) { Post(Ledger().ChangeTool(UIItemType::Transfer, amount)); }
 void GameManager::ChangeItemBomb(int amount) { Post(Ledger().ChangeTool(UIItemType::Bomb, amount)); }
 void GameManager::ChangeItemFly(int amount) { Post(Ledger().ChangeTool(UIItemType::Fly, amount)); }

@@ -96,6 +96,8 @@ public:
     void ChangeArmor(int amount);
     void ChangeAttack(int amount);
     void ChangeCoin(int amount);
+    // Any tool by its kind; the named operations below are this for one kind each.
+    void ChangeItem(UIItemType type, int amount);
     void ChangeItemStair(int amount);
     void ChangeItemTransfer(int amount);
     void ChangeItemFly(int amount);

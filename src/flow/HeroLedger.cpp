@@ -5,39 +5,41 @@
 
 namespace {
 
-// One tool of the tool bar: where its count lives, its name in the notice, its one-time tip and
-// the ownership flag a positive count sets.
-struct ToolRow {
-    UIItemType type;
-    int32_t MainData::*count;
-    const char* name;
-    bool MainData::*firstFlag = nullptr;
-    const char* speaker = nullptr;
-    const char* line = nullptr;
-    bool MainData::*ownedFlag = nullptr;
-};
+using ToolRow = HeroLedger::ToolRow;
+using ToolPanel = HeroLedger::ToolPanel;
 
+// In the order the undo refreshes the tool bar.
 const ToolRow kTools[] = {
-    {UIItemType::Transfer, &MainData::transferNum, "传送卷轴", &MainData::isFirstTransfer, "小贴士", "1|或许可以帮你去到无法到达的地方"},
-    {UIItemType::Stair, &MainData::stairNum, "楼层怀表"},
-    {UIItemType::Bomb, &MainData::bombNum, "炸弹", &MainData::isFirstBomb, "龙宝", "1|勇者，如果感觉过不去了，使用它就对了"},
-    {UIItemType::Fly, &MainData::flyNum, "飞翔", nullptr, nullptr, nullptr, &MainData::hasFly},
-    {UIItemType::MaxSpeed, &MainData::maxSpeed, "速鞋"},
-    {UIItemType::DoubleCoin, &MainData::doubleCoin, "双倍金币"},
-    {UIItemType::Monster, &MainData::monsterNum, "怪物手册"},
-    {UIItemType::YZXZ, &MainData::yzxzNum, "勇者勋章", nullptr, nullptr, nullptr, &MainData::hasYZXZ},
-    {UIItemType::MagicSword, &MainData::magicSword, "魔法剑"},
-    {UIItemType::MagicShield, &MainData::magicShield, "魔法盾"},
-    {UIItemType::Bollte, &MainData::bollteNum, "仙中瓶"},
+    {UIItemType::Bomb, "Bomb", ItemType::Bomb, &MainData::bombNum, "炸弹", &MainData::isFirstBomb, "龙宝", "1|勇者，如果感觉过不去了，使用它就对了"},
+    {UIItemType::Transfer, "Transfer", ItemType::Transfer, &MainData::transferNum, "传送卷轴", &MainData::isFirstTransfer, "小贴士",
+     "1|或许可以帮你去到无法到达的地方"},
+    {UIItemType::Stair, "Stair", ItemType::Stair, &MainData::stairNum, "楼层怀表", nullptr, nullptr, nullptr, nullptr, ToolPanel::Stair},
+    {UIItemType::MaxSpeed, "MaxSpeed", ItemType::MaxSpeed, &MainData::maxSpeed, "速鞋"},
+    {UIItemType::Fly, "Fly", ItemType::Fly, &MainData::flyNum, "飞翔", nullptr, nullptr, nullptr, &MainData::hasFly},
+    {UIItemType::DoubleCoin, "DoubleCoin", ItemType::DoubleCoin, &MainData::doubleCoin, "双倍金币"},
+    {UIItemType::Monster, "Monster", ItemType::Monster, &MainData::monsterNum, "怪物手册", nullptr, nullptr, nullptr, nullptr,
+     ToolPanel::EnemyInfo},
+    {UIItemType::YZXZ, "YZXZ", ItemType::YZXZ, &MainData::yzxzNum, "勇者勋章", nullptr, nullptr, nullptr, &MainData::hasYZXZ},
+    {UIItemType::MagicSword, "MagicSword", ItemType::MagicSword, &MainData::magicSword, "魔法剑"},
+    {UIItemType::MagicShield, "MagicShield", ItemType::MagicShield, &MainData::magicShield, "魔法盾"},
+    {UIItemType::Bollte, "Bollte", ItemType::Bollte, &MainData::bollteNum, "仙中瓶"},
 };
 
-const ToolRow* FindTool(UIItemType type) {
+}  // namespace
+
+std::span<const HeroLedger::ToolRow> HeroLedger::Tools() { return kTools; }
+
+const HeroLedger::ToolRow* HeroLedger::FindTool(UIItemType type) {
     for (const ToolRow& r : kTools)
         if (r.type == type) return &r;
     return nullptr;
 }
 
-}  // namespace
+const HeroLedger::ToolRow* HeroLedger::ToolForPickup(ItemType pickup) {
+    for (const ToolRow& r : kTools)
+        if (r.pickup == pickup) return &r;
+    return nullptr;
+}
 
 HeroLedger::Spend HeroLedger::ReKey(const std::string& color) {
     int32_t* count = color == "红" ? &data_.redKey : color == "蓝" ? &data_.blueKey : color == "黄" ? &data_.yellowKey : nullptr;

@@ -3,16 +3,40 @@
 // must show or send, in order; it touches no service, scene or bus.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "core/BaseMsg.h"
+#include "items/ItemType.h"
 #include "items/UIItemType.h"
 #include "save/MainData.h"
 
 class HeroLedger {
 public:
+    // What a tool's button does besides placing its markers.
+    enum class ToolPanel { None, EnemyInfo, Stair };
+    // One tool kind, the one place that knows it: its tool-bar kind, its name in the dump, the
+    // pickup that gives it, where its count lives, its name in the notice, its one-time tip, the
+    // ownership flag a positive count sets and the panel its button opens.
+    struct ToolRow {
+        UIItemType type;
+        const char* key;
+        ItemType pickup;
+        int32_t MainData::*count;
+        const char* name;
+        bool MainData::*firstFlag = nullptr;
+        const char* speaker = nullptr;
+        const char* line = nullptr;
+        bool MainData::*ownedFlag = nullptr;
+        ToolPanel panel = ToolPanel::None;
+    };
+    static std::span<const ToolRow> Tools();
+    // The row of a tool-bar kind or of the pickup that gives the tool; null for none.
+    static const ToolRow* FindTool(UIItemType type);
+    static const ToolRow* ToolForPickup(ItemType pickup);
+
     // The hero's live values (they live on the hero while playing, not in the record).
     struct Stats {
         int32_t* hp = nullptr;

@@ -8,6 +8,7 @@
 #include "floors/AStarType.h"
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
+#include "flow/HeroLedger.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
@@ -46,17 +47,10 @@ void BaseItem::ApplyEffect() {
         case ItemType::Hp:
             if (Player* p = gm->player.get()) p->ChangeHp(gm->data.bollteNum > 0 ? Saturating::Mul(2, value) : value);
             break;
-        case ItemType::Monster: gm->ChangeItemMonsterNum(value); break;
-        case ItemType::Transfer: gm->ChangeItemTransfer(value); break;
-        case ItemType::Stair: gm->ChangeItemStair(value); break;
-        case ItemType::Bomb: gm->ChangeItemBomb(value); break;
-        case ItemType::Fly: gm->ChangeItemFly(value); break;
-        case ItemType::MaxSpeed: gm->ChangeItemMaxSpeed(value); break;
-        case ItemType::DoubleCoin: gm->ChangeItemDoubleCoin(value); break;
-        case ItemType::YZXZ: gm->ChangeItemYZXZNum(value); break;
-        case ItemType::MagicSword: gm->ChangeItemMagicSwordNum(value); break;
-        case ItemType::MagicShield: gm->ChangeItemMagicShieldNum(value); break;
-        case ItemType::Bollte: gm->ChangeItemBollteNum(value); break;
+        default:
+            // Every other pickup gives a tool: the tool table says which.
+            if (const HeroLedger::ToolRow* tool = HeroLedger::ToolForPickup(type)) gm->ChangeItem(tool->type, value);
+            break;
     }
 }
 

@@ -18,6 +18,16 @@ public:
     // Finished in this visit: later contacts and calls leave it alone.
     bool IsFinished() const { return finished_; }
 
+    // How the kind answers what strikes hazards; by default it blocks its cell and nothing
+    // touches it. Walked over instead of blocking (so it stands in the walkable group):
+    virtual bool IsWalkable() const { return false; }
+    // A bomb went off on the floor (every hazard of the blocking group hears it):
+    virtual void OnBlast() {}
+    // A big fireball reached it; true when that spends the fireball:
+    virtual bool OnBigFireball() { return false; }
+    // Whether a small fireball burns out on it:
+    virtual bool StopsFireball() const { return false; }
+
 private:
     bool finished_ = false;
 };

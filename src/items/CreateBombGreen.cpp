@@ -7,8 +7,8 @@
 #include "floors/AStar.h"
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
+#include "items/BaseSpeItem.h"
 #include "items/GreenCells.h"
-#include "items/IceObjItem.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 
@@ -41,5 +41,5 @@ void CreateBombGreen::BreakAllIce() {
     GameObject* group = floor ? floor->speStopItemParent.get() : nullptr;
     if (!group) return;
     for (size_t i = 0; i < group->ChildCount(); ++i)
-        if (auto* ice = group->Child(i)->GetComponent<IceObjItem>()) ice->Break();
+        if (auto* hazard = group->Child(i)->GetComponent<BaseSpeItem>()) hazard->OnBlast();
 }

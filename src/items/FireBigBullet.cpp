@@ -1,8 +1,7 @@
 // The big fireball.
 #include "items/FireBigBullet.h"
 
-#include "items/FireGroundItem.h"
-#include "items/FireItem.h"
+#include "items/BaseSpeItem.h"
 #include "items/HazardFx.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
@@ -18,9 +17,5 @@ void FireBigBullet::OnTriggerEnter(Collider& other) {
     // Spent at a turret earlier in this step: the fireball is gone and puts nothing else out.
     if (!gameObject()->activeInHierarchy()) return;
     GameObject* o = other.gameObject();
-    if (FireItem* turret = o->GetComponent<FireItem>(); turret && !turret->IsFinished()) {
-        turret->Die();
-        gameObject()->SetActive(false);
-    }
-    if (FireGroundItem* ground = o->GetComponent<FireGroundItem>()) ground->Die();
+    if (BaseSpeItem* hazard = o->GetComponent<BaseSpeItem>(); hazard && hazard->OnBigFireball()) gameObject()->SetActive(false);
 }

@@ -5,7 +5,6 @@
 #include "floors/SceneManager.h"
 #include "hero/Player.h"
 #include "items/FireBigBullet.h"
-#include "items/FireGroundItem.h"
 #include "items/HazardFx.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
@@ -35,7 +34,8 @@ void FireBulletItem::OnTriggerEnter(Collider& other) {
         HazardFx::Effect(eff.asset, self->Position());
         self->SetActive(false);
         HazardFx::Play(NormalAudManager::Instance()->normalDieClip.asset);
-    } else if (o->GetComponent<FireGroundItem>() || o->GetComponent<FireBigBullet>()) {
+    } else if (const BaseSpeItem* hazard = o->GetComponent<BaseSpeItem>();
+               (hazard && hazard->StopsFireball()) || o->GetComponent<FireBigBullet>()) {
         self->SetActive(false);
         HazardFx::Effect(eff.asset, self->Position());
     }

@@ -11,4 +11,11 @@ public:
     void VisitFields(FieldVisitor& v) override;
     // Put out: its effect, then finished and hidden.
     void Die();
+    bool IsWalkable() const override { return true; }
+    // A big fireball puts it out and flies on; a small one burns out on it.
+    bool OnBigFireball() override {
+        Die();
+        return false;
+    }
+    bool StopsFireball() const override { return true; }
 };

@@ -21,6 +21,12 @@ public:
     double WakeAfter() const override;
     // Destroyed: finished and hidden, with its effect and the common death sound.
     void Die();
+    // A big fireball puts a burning turret out and is spent on it.
+    bool OnBigFireball() override {
+        if (IsFinished()) return false;
+        Die();
+        return true;
+    }
 
 private:
     bool HeroInRange(Vec3& toHero) const;

@@ -17,4 +17,5 @@ public:
     // Shatters: the "Die" animation, finished (still shown for it), its sound. A block that is
     // already gone (hidden, or broken in this visit) stays as it is.
     void Break();
+    void OnBlast() override { Break(); }
 };

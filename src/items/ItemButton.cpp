@@ -13,12 +13,20 @@
 #include "floors/SceneManager.h"
 #include "floors/StairPanel.h"
 #include "flow/GameManager.h"
+#include "flow/HeroLedger.h"
 #include "items/BaseCreateGreen.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 #include "platform/Widgets.h"
 
 REGISTER_BEHAVIOUR(ItemButton);
+
+namespace {
+HeroLedger::ToolPanel PanelOf(UIItemType type) {
+    const HeroLedger::ToolRow* row = HeroLedger::FindTool(type);
+    return row ? row->panel : HeroLedger::ToolPanel::None;
+}
+}  // namespace
 
 void ItemButton::VisitFields(FieldVisitor& v) {
     int32_t t = static_cast<int32_t>(type);
@@ -94,12 +102,12 @@ void ItemButton::MsgTo() {
         return;
     }
     // The treasure room refuses every tool (CreateObjPre says so): the floor watch stays shut.
-    if (!(treasureRoom && type == UIItemType::Stair)) OpenPanel();
+    if (!(treasureRoom && PanelOf(type) == HeroLedger::ToolPanel::Stair)) OpenPanel();
     DeleteAllGuide();
     CreateObjPre();
 }
 
-bool ItemButton::Acts() const { return type == UIItemType::Monster || type == UIItemType::Stair || static_cast<bool>(objPre); }
+bool ItemButton::Acts() const { return PanelOf(type) != HeroLedger::ToolPanel::None || static_cast<bool>(objPre); }
 
 void ItemButton::ShowOwned() {
     const bool owned = Count() >= 1;
@@ -111,8 +119,11 @@ void ItemButton::ShowOwned() {
 
 void ItemButton::OpenPanel() {
     if (Count() < 1) return;
-    if (type == UIItemType::Monster) PanelManager::Open<EnemyInfoPanel>({});
-    else if (type == UIItemType::Stair) PanelManager::Open<StairPanel>({});
+    switch (PanelOf(type)) {
+        case HeroLedger::ToolPanel::EnemyInfo: PanelManager::Open<EnemyInfoPanel>({}); break;
+        case HeroLedger::ToolPanel::Stair: PanelManager::Open<StairPanel>({}); break;
+        case HeroLedger::ToolPanel::None: break;
+    }
 }
 
 void ItemButton::DeleteAllGuide() {

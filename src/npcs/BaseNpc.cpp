@@ -19,3 +19,5 @@ void BaseNpc::FinishNpc() {
         npcs[i] = false;
     }
 }
+
+bool BaseNpc::EndSay(const SayData&) { return false; }

@@ -1,5 +1,5 @@
-// The princess: she talks with her own dialogue, whose ending (speaker "公主") leaves the hero
-// at 1 HP, opens the way up and takes her off the floor.
+// The princess: she talks with her own dialogue, whose ending (supplied by her kind; for other
+// kinds by the speaker "公主") leaves the hero at 1 HP, opens the way up and takes her off the floor.
 #pragma once
 #include "npcs/BaseNpc.h"
 
@@ -8,4 +8,8 @@ class PrincessNpc : public BaseNpc {
 public:
     // Runs when the hero reaches her: the base dialogue with her sayData.
     void OpenSay() override { BaseNpc::OpenSay(); }
+    // Her ending: the curse passes to the hero.
+    bool EndSay(const SayData& data) override;
+    // The curse: the hero at 1 HP, the way up open, `npc` (the princess) taken off the floor.
+    static void PassCurse(GameObject* npc);
 };

@@ -9,6 +9,7 @@
 #include "flow/GameManager.h"
 #include "hero/BattleSeam.h"
 #include "npcs/BaseNpc.h"
+#include "npcs/PrincessNpc.h"
 #include "npcs/SayLine.h"
 #include "npcs/ShopPanel.h"
 #include "platform/Animator.h"
@@ -102,19 +103,9 @@ void SayPanel::OverSay() {
         PanelManager::Open<ShopPanel>({static_cast<int>(data.shopNum)});
     }
     if (GameObject* enemy = data.enemy.get()) BattleSeam::StartBattle(enemy);
-    if (data.myName == "公主") {
-        if (Player* p = gm->player.get()) p->ChangeHp(Saturating::Clamp(1 - int64_t{p->hp}));
-        if (SceneManager::Exists())
-            if (GameObject* up = SceneManager::Instance()->upDoor.get()) up->SetActive(true);
-        gm->data.overPrincess = true;
-        if (GameObject* npc = data.npc.get()) {
-            if (auto* n = npc->GetComponent<BaseNpc>()) n->FinishNpc();
-            gm->CreateEff(gm->princessDieEff.asset, npc->Position());
-        }
-        AudManager::Instance()->PlayAud(NormalAudManager::Instance()->beHurtClip.asset, 1);
-        // The curse passing to the hero has a sound of its own, under the blow.
-        AudManager::Instance()->PlayAud(NormalAudManager::Instance()->princessDieClip.asset, 1);
-    }
+    // The NPC's kind ends its own dialogue; without such a kind, the speaker's name may.
+    BaseNpc* speaker = data.npc.get() ? data.npc.get()->GetComponent<BaseNpc>() : nullptr;
+    if (!(speaker && speaker->EndSay(data)) && data.myName == "公主") PrincessNpc::PassCurse(data.npc.get());
     if (data.isEnding) gm->ClearTower();
     if (data.enterTeam) {
         gm->data.drogenEnterTeam = true;

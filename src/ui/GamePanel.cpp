@@ -4,6 +4,7 @@
 #include "core/EventManager.h"
 #include "core/PanelManager.h"
 #include "flow/GameManager.h"
+#include "flow/HeroLedger.h"
 #include "platform/Registry.h"
 #include "platform/Widgets.h"
 #include "ui/SettingPanel.h"
@@ -37,17 +38,8 @@ void GamePanel::SeekUI() {
     itemIcon = SeekImage("RPanel/ItemInfo/Icon");
     itemName = SeekText("RPanel/ItemInfo/Name");
     GameManager* gm = GameManager::Instance();
-    gm->ChangeItemBomb(0);
-    gm->ChangeItemTransfer(0);
-    gm->ChangeItemStair(0);
-    gm->ChangeItemMaxSpeed(0);
-    gm->ChangeItemFly(0);
-    gm->ChangeItemDoubleCoin(0);
-    gm->ChangeItemMonsterNum(0);
-    gm->ChangeItemYZXZNum(0);
-    gm->ChangeItemMagicSwordNum(0);
-    gm->ChangeItemMagicShieldNum(0);
-    gm->ChangeItemBollteNum(0);
+    // Every tool's button shows its count from the start.
+    for (const HeroLedger::ToolRow& t : HeroLedger::Tools()) gm->ChangeItem(t.type, 0);
     settingButton = SeekButton("RPanel/Setting/Image");
     if (settingButton) settingButton->AddListener([this] { SettingButton(); });
 }

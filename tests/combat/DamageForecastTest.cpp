@@ -176,4 +176,55 @@ TEST(DamageForecastTest, WhichFightsMayStart) {
     EXPECT_TRUE(ForecastAllowsBattle(f, h.hp, HeroBlow(h, dud), EnemyBlow(h, dud), dud.isBomb));
 }
 
+TEST(DamageForecastTest, WhoStrikesFirstAndEachSidesBlow) {
+    struct Case {
+        const char* what;
+        bool medal, alwaysFirst, noArmor, shield, bomb;
+        bool heroFirst;
+        int32_t heroBlow, enemyBlow;
+    } cases[] = {
+        {"plain fight", false, false, false, false, false, false, 7, 5},
+        {"the medal", true, false, false, false, false, true, 7, 5},
+        {"the medal against an always-first monster", true, true, false, false, false, false, 7, 5},
+        {"armour-piercing", false, false, true, false, false, false, 7, 20},
+        {"armour-piercing against the shield", false, false, true, true, false, false, 7, 5},
+        {"self-destructing", false, false, false, false, true, false, 7, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForecastHero h{100, 12, 15, c.medal, c.shield};
+        ForecastEnemy e{30, 30, 20, 5, c.noArmor, c.alwaysFirst, c.bomb};
+        EXPECT_EQ(HeroStrikesFirst(h, e), c.heroFirst);
+        FightBlow mine = NextBlow(h, e, true), theirs = NextBlow(h, e, false);
+        EXPECT_TRUE(mine.byHero);
+        EXPECT_EQ(mine.damage, c.heroBlow);
+        EXPECT_FALSE(mine.selfDestructs);
+        EXPECT_FALSE(theirs.byHero);
+        EXPECT_EQ(theirs.damage, c.enemyBlow);
+        EXPECT_EQ(theirs.selfDestructs, c.bomb);
+    }
+    EXPECT_EQ(ArmoredBlow(std::numeric_limits<int32_t>::min(), 1), std::numeric_limits<int32_t>::max()) << "the difference wraps in 32 bits";
+    EXPECT_EQ(ArmoredBlow(3, 9), 0);
+}
+
+TEST(DamageForecastTest, TheMedalEarnsOneMoreCoinFromAMage) {
+    ForecastHero medal{1, 1, 1, true, false}, none{};
+    ForecastEnemy mage{}, plain{};
+    mage.isMagic = true;
+    EXPECT_EQ(DroppedCoins(5, medal, mage), 6);
+    EXPECT_EQ(DroppedCoins(5, none, mage), 5);
+    EXPECT_EQ(DroppedCoins(5, medal, plain), 5);
+    EXPECT_EQ(DroppedCoins(std::numeric_limits<int32_t>::max(), medal, mage), std::numeric_limits<int32_t>::max());
+}
+
+TEST(DamageForecastTest, ASkippedBattleTakesTheTotalOrTheBombsOwnBlow) {
+    Forecast f;
+    f.attackPlayerNum = "40";
+    f.attackPlayerBombOriNum = 9;
+    ForecastEnemy plain{}, bomb{};
+    bomb.isBomb = true;
+    EXPECT_EQ(SkippedBattleLoss(f, plain), 40);
+    EXPECT_EQ(SkippedBattleLoss(f, bomb), 9);
+}
+
 }  // namespace

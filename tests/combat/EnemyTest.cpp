@@ -373,6 +373,45 @@ TEST_F(EnemyTest, TheMedalStrikesFirstAndTheSkipSettingEndsAtOnce) {
     EXPECT_FALSE(gm()->isBattle);
 }
 
+TEST_F(EnemyTest, ABattleTakesExactlyTheForecastWhoeverStrikesFirst) {
+    // The slime (44 HP, 18 attack) against the hero (10 attack, 10 armour): 4 hero blows; with
+    // the first blow the hero takes 3 of its 8-point blows, without it 4.
+    struct Case {
+        const char* what;
+        bool medal, alwaysFirst, skip;
+        const char* forecast;
+        int32_t hpAfter;
+    } cases[] = {
+        {"the medal strikes first", true, false, false, "24", 76},
+        {"an always-first monster beats the medal", true, true, false, "32", 68},
+        {"an always-first monster beats the medal, skipped", true, true, true, "32", 68},
+        {"no medal, an always-first monster", false, true, false, "32", 68},
+        {"no medal", false, false, false, "32", 68},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Enter(json::array({json{{"name", "isForAttack"}, {"value", c.alwaysFirst}}}));
+        gm()->data.isFirstKillEnemy = false;
+        gm()->data.hasYZXZ = c.medal;
+        gm()->gameData.isJumpDamageNum = c.skip;
+        BaseEnemy* e = Enemy();
+        e->UpdateData();
+        EXPECT_EQ(e->Data().attackPlayerNum, c.forecast);
+        const int32_t before = hero()->hp;
+        InFrame([&] { BattleSeam::StartBattle(e->gameObject()); });
+        if (!c.skip) {
+            EXPECT_EQ(hero()->hp, c.medal && !c.alwaysFirst ? before : before - 8) << "the first blow";
+        }
+        StepSeconds(5.0f);
+        EXPECT_TRUE(e->Data().isDie);
+        EXPECT_FALSE(gm()->isBattle);
+        EXPECT_EQ(hero()->hp, c.hpAfter) << "the battle takes what the forecast said";
+        EXPECT_EQ(std::to_string(before - hero()->hp), c.forecast);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(EnemyTest, TheMagicShieldMakesArmourPiercingBlowsMeetTheHerosArmour) {
     // The slime strikes 18 against armour 10; it strikes 4 times before the hero's 4th blow.
     struct Case {

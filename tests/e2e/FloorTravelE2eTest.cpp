@@ -72,6 +72,19 @@ TEST_F(FloorTravelE2eTest, APickupTakenStaysGoneAfterGoingUpAndComingBack) {
 // A floor change while the hero walks (the floor watch opened from the tool bar on his way):
 // he stands at the arrival cell of the new floor with no path left, and the next tap walks him.
 // On the old road he would walk on into the new floor's walls.
+TEST_F(FloorTravelE2eTest, AfterClimbingTheMenuAndContinueLandOnTheFloorLeft) {
+    json steps = Then(InGame(), {Tap(4, 0), Wait(2.0), Dump(), Click("GamePanel/RPanel/Setting/Image"), Click("SettingPanel/ReMain"),
+                                 Wait(1.0), Dump(), Click("MainPanel/Start"), Click("GameSavePanel/Content/Enter/Image"), Wait(1.0), Dump()});
+    RunResult r = Run(steps);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.Dump(0)["floor"], 2);
+    EXPECT_EQ(r.Dump(0)["data"]["quitLv"], 2);
+    EXPECT_EQ(GetJson("Data1/MainData")["quitLv"], 2) << "the menu's save names the floor left";
+    json again = r.Dump(2);
+    EXPECT_EQ(again["floor"], 2) << "continuing lands on the floor left, not the first";
+    EXPECT_EQ(again["hero"]["cell"], json({0, 1}));
+}
+
 TEST_F(FloorTravelE2eTest, AFloorChangeWhileWalkingStopsHimAtTheArrivalCell) {
     TestMap road;
     road.roomId = 1;

@@ -102,6 +102,19 @@ TEST_F(HeroWalkE2eTest, ATapOnADoorWalksBesideItAndOpensItWithAKeyAndTheDoorStay
     EXPECT_EQ(r.Dump(7)["checks"], json::array());
 }
 
+TEST_F(HeroWalkE2eTest, ADoorOpenedPastTheEndOfAShortSavedListIsRecordedAndStaysOpen) {
+    // The saved list knows only the red door: the false wall, the last of the two, is one past it.
+    Put("Data1/Room1", R"({"doorData":[true]})");
+    RunResult r = Play(0, {TapCell(0, 2), Wait(0.8), Dump(), Click("GamePanel/RPanel/Setting/Image"), Click("SettingPanel/ReMain"),
+                           Wait(1.0), Click("MainPanel/Start"), Click("GameSavePanel/Content/Enter/Image"), Wait(1.0), TapCell(0, 2),
+                           Wait(1.0), Dump()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Dump(0)["hero"]["cell"], json::array({0, 1}));
+    json room = GetJson("Data1/Room1");
+    EXPECT_EQ(room["doorData"], json::parse("[true,false]")) << "the list grows to the group, the opened wall recorded" << room.dump();
+    EXPECT_EQ(r.Dump(1)["hero"]["cell"], json::array({0, 2})) << "the reloaded floor keeps the wall open: he walks onto its cell";
+}
+
 TEST_F(HeroWalkE2eTest, WithoutTheKeyTheDoorShowsItsNoticeAndOnlyAnotherTargetFirstLetsItBeTriedAgain) {
     // Quick enough that the first notice is still up when the second comes.
     RunResult r = Play(0, {TapCell(3, 1), Wait(1.0), Dump(), TapCell(3, 1), Wait(0.2), Dump(), TapCell(1, 1), Wait(0.3), TapCell(3, 1),

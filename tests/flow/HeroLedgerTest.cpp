@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 
 #include "flow/HeroLedger.h"
@@ -183,4 +184,32 @@ TEST_F(Ledger, CountsAtThe32BitLimitsSaturateAndTheNoticeTellsTheRealGain) {
                 }
             }
         }
+}
+
+TEST(HeroLedgerTools, EveryToolKindHasOneRowReachedByItsKindAndItsPickup) {
+    std::set<int> kinds, pickups;
+    std::set<std::string> keys;
+    std::set<const int32_t*> counts;
+    const MainData probe;
+    for (const HeroLedger::ToolRow& r : HeroLedger::Tools()) {
+        SCOPED_TRACE(r.key);
+        EXPECT_EQ(HeroLedger::FindTool(r.type), &r);
+        EXPECT_EQ(HeroLedger::ToolForPickup(r.pickup), &r);
+        EXPECT_TRUE(kinds.insert(static_cast<int>(r.type)).second);
+        EXPECT_TRUE(pickups.insert(static_cast<int>(r.pickup)).second);
+        EXPECT_TRUE(keys.insert(r.key).second) << "the dump names each tool once";
+        EXPECT_TRUE(counts.insert(&(probe.*r.count)).second) << "each tool counts in a member of its own";
+        // The row's count is the one the ledger changes.
+        MainData d;
+        const int32_t before = d.*r.count;
+        HeroLedger(d, {}).ChangeTool(r.type, 2);
+        EXPECT_EQ(d.*r.count, before + 2);
+    }
+    for (int t = static_cast<int>(UIItemType::Transfer); t <= static_cast<int>(UIItemType::Bollte); ++t)
+        EXPECT_TRUE(kinds.count(t)) << "tool-bar kind " << t << " has no row";
+    EXPECT_EQ(HeroLedger::FindTool(UIItemType::None), nullptr);
+    for (ItemType stat : {ItemType::Key, ItemType::Coin, ItemType::Damage, ItemType::Armor, ItemType::Hp})
+        EXPECT_EQ(HeroLedger::ToolForPickup(stat), nullptr) << "the stat pickups give no tool";
+    EXPECT_EQ(HeroLedger::FindTool(UIItemType::Monster)->panel, HeroLedger::ToolPanel::EnemyInfo);
+    EXPECT_EQ(HeroLedger::FindTool(UIItemType::Stair)->panel, HeroLedger::ToolPanel::Stair);
 }

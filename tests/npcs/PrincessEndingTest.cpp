@@ -14,12 +14,12 @@ namespace {
 class PrincessEndingTest : public testkit::FloorTest {
 protected:
     // Floor 27 as it stands before the episode: no way up yet, the princess at (2, 2).
-    testkit::TestMap Floor27() {
+    testkit::TestMap Floor27(const char* kind = "Companion") {
         testkit::TestMap m;
         m.roomId = 27;
         m.objects = {{"stairParent", "DownStair", "DownStair", 0, 0},
                      {"stairParent", "UpStair", "UpStair", 3, 0},
-                     {"npcParent", "Companion", "Princess", 2, 2}};
+                     {"npcParent", kind, "Princess", 2, 2}};
         return m;
     }
     // Presses the pointer in the next frame's input phase.
@@ -76,6 +76,38 @@ TEST_F(PrincessEndingTest, LeavesTheHeroAtOneHitPointShowsTheWayUpAndTakesThePri
     EnterFloor(27);
     EXPECT_FALSE(Object("npcParent/Princess")->activeSelf());
     EXPECT_TRUE(Object("stairParent/UpStair")->activeSelf());
+}
+
+TEST_F(PrincessEndingTest, HerKindEndsHerDialogueWhateverTheSpeakerAndTheSpeakersNameStandsInForOtherKinds) {
+    struct Case {
+        const char* what;
+        const char* kind;
+        const char* speaker;
+        bool cursed;
+    } cases[] = {
+        {"her own kind, another speaker's name", "Princess", "旁白", true},
+        {"her own kind, her name", "Princess", "公主", true},
+        {"another kind, her name", "Companion", "公主", true},
+        {"another kind, another name", "Companion", "旁白", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteMap(Floor27(c.kind));
+        StartQuiet();
+        gm()->data.isEnterPrincess = false;
+        EnterFloor(27);
+        GameObject* princess = Object("npcParent/Princess");
+        ASSERT_TRUE(princess);
+        hero()->hp = 345;
+        SayData say(c.speaker, {"1|谢谢你，勇者"});
+        say.npc.target = princess;
+        Talk(say);
+        EXPECT_EQ(hero()->hp, c.cursed ? 1 : 345);
+        EXPECT_EQ(gm()->data.overPrincess, c.cursed);
+        EXPECT_EQ(princess->activeSelf(), !c.cursed);
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace
