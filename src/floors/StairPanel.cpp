@@ -128,13 +128,9 @@ void StairPanel::CloseButton() {
 }
 
 void StairPanel::Update(float dt) {
-    if (!isCloseButton) return;
-    closeButtonTimer -= dt;
-    if (closeButtonTimer <= 0) {
-        isCloseButton = false;
-        GameManager::Instance()->UnLoadMap();
-        Close();
-    }
+    if (!CloseButtonDue(dt)) return;
+    GameManager::Instance()->UnLoadMap();
+    Close();
 }
 
 void StairPanel::OnClose() { GameManager::Instance()->CanClick(); }

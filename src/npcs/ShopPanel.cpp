@@ -52,7 +52,7 @@ void ShopPanel::SeekUI() {
 void ShopPanel::OnClose() { GameManager::Instance()->CanClick(); }
 
 void ShopPanel::Update(float dt) {
-    TickCloseButton(dt, isCloseButton, closeButtonTimer);
+    TickCloseButton(dt);
     if (isClose) {
         closeTimer -= dt;
         if (closeTimer <= 0) Close();
@@ -61,7 +61,7 @@ void ShopPanel::Update(float dt) {
 
 double ShopPanel::WakeAfter() const {
     double t = kNever;
-    if (isCloseButton) t = std::min<double>(t, std::max(0.0f, closeButtonTimer));
+    t = std::min(t, CloseButtonWake());
     if (isClose) t = std::min<double>(t, std::max(0.0f, closeTimer));
     return t;
 }
