@@ -21,7 +21,8 @@ ALLOWED = {
 }
 
 # The pure rules (forecast, prices, ledger, path search, coin scatter, cell maths): they know no
-# scene, only each other, the record and item types they compute on and the runtime's value headers.
+# scene, only each other, the record, item and message types they compute on and the runtime's value
+# headers.
 RULES = {
     "combat/DamageForecast.h", "combat/DamageForecast.cpp",
     "npcs/ShopPrices.h", "npcs/ShopPrices.cpp",
@@ -33,15 +34,11 @@ RULES = {
 }
 RULES_MAY_INCLUDE = {
     "platform/Math.h", "platform/Saturating.h", "platform/FieldVisitor.h",
-    "items/UIItemType.h", "save/MainData.h", "save/BaseData.h",
+    "items/UIItemType.h", "save/MainData.h", "save/BaseData.h", "flow/GameMsgs.h",
 }
 
 # (including file, included header): why it stays for now.
 EXCEPTIONS = {
-    ("core/BaseMsg.h", "items/UIItemType.h"):
-        "the bus's message structs carry the tool kind; they belong with the game, not in core",
-    ("flow/HeroLedger.h", "core/BaseMsg.h"):
-        "the ledger returns the messages to post; they need a home below the scene to drop this",
     ("flow/GameManager.cpp", "ui/ChooseLvBlack.h"):
         "the floor change's black fade is a HUD panel the game manager drives directly",
     ("flow/GameManager.cpp", "ui/EndingPanel.h"):

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/BaseMsg.h"
+#include "flow/GameMsgs.h"
 #include "items/UIItemType.h"
 #include "save/MainData.h"
 
