@@ -39,22 +39,12 @@ RULES_MAY_INCLUDE = {
 
 # (including file, included header): why it stays for now.
 EXCEPTIONS = {
-    ("flow/GameManager.cpp", "ui/ChooseLvBlack.h"):
-        "the floor change's black fade is a HUD panel the game manager drives directly",
     ("flow/GameManager.cpp", "ui/EndingPanel.h"):
-        "the ending is opened and fed by the game manager",
+        "the game's end opens the ending panel from the game manager's routine",
     ("flow/GameManager.cpp", "ui/GamePanel.h"):
-        "the game manager refreshes the HUD directly instead of through the bus",
+        "the game entry opens and closes the HUD itself and the undo key asks whether it is open; its figures come by the bus",
     ("flow/GameManager.cpp", "ui/MainPanel.h"):
-        "returning to the menu opens the main panel from the game manager",
-    ("floors/UpDownDoor.cpp", "ui/ChooseLvBlack.h"):
-        "the stairs start the floor change's black fade themselves",
-    ("floors/StairPanel.cpp", "ui/ChooseLvBlack.h"):
-        "the stairs panel starts the floor change's black fade itself",
-    ("npcs/AwardTip.cpp", "ui/ChooseLvBlack.h"):
-        "an award that moves the hero fades through the HUD's black panel",
-    ("npcs/ShopPanel.cpp", "ui/ChooseLvBlack.h"):
-        "a shop that moves the hero fades through the HUD's black panel",
+        "returning to the menu opens the main panel from the game manager's routine",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -4,12 +4,12 @@
 #include "core/PanelManager.h"
 #include "core/ResManager.h"
 #include "core/TipManager.h"
+#include "flow/FloorFade.h"
 #include "flow/GameManager.h"
 #include "platform/Animator.h"
 #include "platform/Registry.h"
 #include "platform/Saturating.h"
 #include "platform/Widgets.h"
-#include "ui/ChooseLvBlack.h"
 
 REGISTER_BEHAVIOUR(ShopPanel);
 
@@ -153,7 +153,7 @@ void ShopPanel::Buy(Choice c) {
             row = hpButton ? hpButton->gameObject() : nullptr;
             if (o.isHiddenRoom) {
                 gm->data.has61Item = false;
-                PanelManager::Open<ChooseLvBlack>({61, true});
+                OpenFloorFade(61, true);
                 isCloseButton = true;
             } else if (Player* p = gm->player.get()) {
                 p->ChangeHp(o.hp);
