@@ -20,7 +20,8 @@ ALLOWED = {
     "app": {"platform", "core", "ui", "app"} | GAME,
 }
 
-# The pure rules (forecast, prices, ledger, path search, coin scatter, cell maths): they know no
+# The pure rules (forecast, prices, ledger, path search, coin scatter, cell maths; the library
+# tower_rules of CMakeLists.txt, with the hero record they compute on): they know no
 # scene, only each other, the record, item and message types they compute on and the runtime's value
 # headers.
 RULES = {
@@ -31,6 +32,7 @@ RULES = {
     "items/CoinScatter.h", "items/CoinScatter.cpp",
     "items/GreenCells.h", "items/GreenCells.cpp",
     "hero/WalkMath.h", "hero/WalkMath.cpp",
+    "save/MainData.h", "save/MainData.cpp",
 }
 RULES_MAY_INCLUDE = {
     "platform/Math.h", "platform/Saturating.h", "platform/FieldVisitor.h",
