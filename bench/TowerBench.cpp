@@ -10,6 +10,7 @@
 
 #include "app/Game.h"
 #include "core/EventManager.h"
+#include "flow/GameMsgs.h"
 #include "core/PanelManager.h"
 #include "flow/GameManager.h"
 #include "platform/Log.h"

@@ -84,11 +84,20 @@ void ScriptRunner::Frame() {
     game_.world().Frame(Game::kFrameTime);
 }
 
+// Each step kind's handler, given the step's one member; "open" is read apart (it may carry "args").
+const ScriptRunner::StepHandler ScriptRunner::kStepHandlers[] = {
+    {"frames", &ScriptRunner::StepFrames},       {"wait", &ScriptRunner::StepWait},
+    {"settle", &ScriptRunner::StepSettle},       {"tapScreen", &ScriptRunner::StepTapScreen},
+    {"tapCell", &ScriptRunner::StepTapCell},     {"click", &ScriptRunner::StepClick},
+    {"read", &ScriptRunner::StepRead},           {"hover", &ScriptRunner::StepHover},
+    {"key", &ScriptRunner::StepKey},             {"dump", &ScriptRunner::StepDump},
+    {"expect", &ScriptRunner::Expect},           {"shot", &ScriptRunner::StepShot},
+};
+
 bool ScriptRunner::IsStepName(std::string_view kind) {
-    static constexpr std::string_view kSteps[] = {"frames", "wait", "tapScreen", "tapCell", "click",  "read", "hover",
-                                                  "key",    "dump", "expect",    "shot",    "settle", "open"};
-    for (std::string_view k : kSteps)
-        if (k == kind) return true;
+    if (kind == "open") return true;
+    for (const StepHandler& h : kStepHandlers)
+        if (kind == h.name) return true;
     return false;
 }
 
@@ -272,6 +281,21 @@ bool ScriptRunner::Open(const json& step, std::string& error) {
     return true;
 }
 
+namespace {
+
+// A step's [x, y] member.
+bool ReadPoint(const json& v, Vec2& p, std::string& error) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+        error = "expected [x, y]";
+        return false;
+    }
+    p = {v[0].get<float>(), v[1].get<float>()};
+    return true;
+}
+
+}  // namespace
+
+
 bool ScriptRunner::Step(const json& step, std::string& error) {
     // "open" alone may carry a second member, its "args".
     bool isOpen = step.is_object() && step.contains("open") && (step.size() == 1 || (step.size() == 2 && step.contains("args")));
@@ -281,127 +305,150 @@ bool ScriptRunner::Step(const json& step, std::string& error) {
         return false;
     }
     const std::string& kind = step.begin().key();
-    const json& v = step.begin().value();
+    for (const StepHandler& h : kStepHandlers)
+        if (kind == h.name) return (this->*h.run)(step.begin().value(), error);
+    error = "unknown step \"" + kind + "\"";
+    return false;
+}
+
+bool ScriptRunner::StepFrames(const json& v, std::string& error) {
     World& w = game_.world();
-    auto point = [&](Vec2& p) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            error = "expected [x, y]";
-            return false;
-        }
-        p = {v[0].get<float>(), v[1].get<float>()};
-        return true;
-    };
-    if (kind == "frames") {
-        if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 1000000) {
-            error = "expected a frame count";
-            return false;
-        }
-        for (int64_t i = 0; i < v.get<int64_t>() && !w.quitRequested; ++i) Frame();
-    } else if (kind == "wait") {
-        if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 36000) {
-            error = "expected seconds";
-            return false;
-        }
-        double until = w.time() + v.get<double>();
-        while (w.time() + 1e-9 < until && !w.quitRequested) Frame();
-    } else if (kind == "settle") {
-        if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 36000) {
-            error = "expected seconds";
-            return false;
-        }
-        // Frames until the game has come to rest, or the time is up; either way the run goes on.
-        double until = w.time() + v.get<double>();
-        SettleGate gate;
-        while (w.time() + 1e-9 < until && !w.quitRequested) {
-            Frame();
-            if (gate.Quiet(w)) break;
-        }
-    } else if (kind == "tapScreen") {
-        Vec2 p;
-        if (!point(p)) return false;
-        return Tap(p, error);
-    } else if (kind == "tapCell") {
-        Vec2 c;
-        if (!point(c)) return false;
-        Camera* cam = Camera::Main();
-        if (!cam) {
-            error = "no camera shows the map";
-            return false;
-        }
-        return Tap(cam->WorldToScreen({c.x, c.y, 0}), error);
-    } else if (kind == "click" || kind == "read") {
-        if (!v.is_string()) {
-            error = "expected a panel path";
-            return false;
-        }
-        std::string path = v.get<std::string>();
-        GameObject* target = Resolve(path, error);
-        if (kind == "read") {
-            if (!target) return false;
-            Text* t = target->GetComponent<Text>();
-            nlohmann::ordered_json line = {{"read", path},
-                                           {"active", target->activeInHierarchy()},
-                                           {"text", t ? nlohmann::ordered_json(t->text) : nlohmann::ordered_json(nullptr)}};
-            out_ << line.dump(-1, ' ', false, json::error_handler_t::replace) << "\n" << std::flush;
-            return true;
-        }
-        if (!target) return false;
-        if (!target->activeInHierarchy()) {
-            error = path + " is hidden";
-            return false;
-        }
-        UiGeom g;
-        if (!UiGeomOf(*target, g)) {
-            error = path + " is not an interface widget";
-            return false;
-        }
-        Vec2 p = g.Screen().Center();
-        GameObject* hit = UiInput::HitTest(w, p);
-        bool reaches = hit && (hit == target || hit->IsDescendantOf(target) ||
-                               (UiInput::ButtonFor(hit) && UiInput::ButtonFor(hit) == UiInput::ButtonFor(target)));
-        if (!reaches) {
-            error = path + " is covered by " + (hit ? hit->PathFrom() : std::string("nothing that takes the pointer"));
-            return false;
-        }
-        return Tap(p, error);
-    } else if (kind == "hover") {
-        Vec2 p;
-        if (!v.is_null()) {
-            if (!point(p)) return false;
-            if (p.x < 0 || p.y < 0 || p.x > Canvas::kWidth || p.y > Canvas::kHeight) {
-                error = "point outside the 1280 x 720 screen";
-                return false;
-            }
-        }
-        next_.hoverSet = true;
-        next_.hover = !v.is_null();
-        next_.hoverPoint = p;
-        Frame();
-    } else if (kind == "key") {
-        if (!v.is_string() || v.get<std::string>().empty()) {
-            error = "expected a key name";
-            return false;
-        }
-        next_.key = v.get<std::string>();
-        Frame();
-    } else if (kind == "dump") {
-        if (!v.is_boolean() || !v.get<bool>()) {
-            error = "expected true";
-            return false;
-        }
-        // Replace, not throw: a widget or record text with stray bytes must not end the run.
-        out_ << DumpState(w).dump(-1, ' ', false, json::error_handler_t::replace) << "\n" << std::flush;
-    } else if (kind == "expect") {
-        return Expect(v, error);
-    } else if (kind == "shot") {
-        if (!v.is_string() || v.get<std::string>().empty()) {
-            error = "expected a PNG file name";
-            return false;
-        }
-        return Shot(v.get<std::string>(), error);
-    } else {
-        error = "unknown step \"" + kind + "\"";
+    if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() > 1000000) {
+        error = "expected a frame count";
         return false;
     }
+    for (int64_t i = 0; i < v.get<int64_t>() && !w.quitRequested; ++i) Frame();
     return true;
+}
+
+bool ScriptRunner::StepWait(const json& v, std::string& error) {
+    World& w = game_.world();
+    if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 36000) {
+        error = "expected seconds";
+        return false;
+    }
+    double until = w.time() + v.get<double>();
+    while (w.time() + 1e-9 < until && !w.quitRequested) Frame();
+    return true;
+}
+
+bool ScriptRunner::StepSettle(const json& v, std::string& error) {
+    World& w = game_.world();
+    if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 36000) {
+        error = "expected seconds";
+        return false;
+    }
+    // Frames until the game has come to rest, or the time is up; either way the run goes on.
+    double until = w.time() + v.get<double>();
+    SettleGate gate;
+    while (w.time() + 1e-9 < until && !w.quitRequested) {
+        Frame();
+        if (gate.Quiet(w)) break;
+    }
+    return true;
+}
+
+bool ScriptRunner::StepTapScreen(const json& v, std::string& error) {
+    Vec2 p;
+    if (!ReadPoint(v, p, error)) return false;
+    return Tap(p, error);
+}
+
+bool ScriptRunner::StepTapCell(const json& v, std::string& error) {
+    Vec2 c;
+    if (!ReadPoint(v, c, error)) return false;
+    Camera* cam = Camera::Main();
+    if (!cam) {
+        error = "no camera shows the map";
+        return false;
+    }
+    return Tap(cam->WorldToScreen({c.x, c.y, 0}), error);
+}
+
+bool ScriptRunner::StepRead(const json& v, std::string& error) {
+    if (!v.is_string()) {
+        error = "expected a panel path";
+        return false;
+    }
+    std::string path = v.get<std::string>();
+    GameObject* target = Resolve(path, error);
+    if (!target) return false;
+    Text* t = target->GetComponent<Text>();
+    nlohmann::ordered_json line = {{"read", path},
+                                   {"active", target->activeInHierarchy()},
+                                   {"text", t ? nlohmann::ordered_json(t->text) : nlohmann::ordered_json(nullptr)}};
+    out_ << line.dump(-1, ' ', false, json::error_handler_t::replace) << "\n" << std::flush;
+    return true;
+}
+
+bool ScriptRunner::StepClick(const json& v, std::string& error) {
+    if (!v.is_string()) {
+        error = "expected a panel path";
+        return false;
+    }
+    std::string path = v.get<std::string>();
+    GameObject* target = Resolve(path, error);
+    if (!target) return false;
+    if (!target->activeInHierarchy()) {
+        error = path + " is hidden";
+        return false;
+    }
+    UiGeom g;
+    if (!UiGeomOf(*target, g)) {
+        error = path + " is not an interface widget";
+        return false;
+    }
+    Vec2 p = g.Screen().Center();
+    GameObject* hit = UiInput::HitTest(game_.world(), p);
+    bool reaches = hit && (hit == target || hit->IsDescendantOf(target) ||
+                           (UiInput::ButtonFor(hit) && UiInput::ButtonFor(hit) == UiInput::ButtonFor(target)));
+    if (!reaches) {
+        error = path + " is covered by " + (hit ? hit->PathFrom() : std::string("nothing that takes the pointer"));
+        return false;
+    }
+    return Tap(p, error);
+}
+
+bool ScriptRunner::StepHover(const json& v, std::string& error) {
+    Vec2 p;
+    if (!v.is_null()) {
+        if (!ReadPoint(v, p, error)) return false;
+        if (p.x < 0 || p.y < 0 || p.x > Canvas::kWidth || p.y > Canvas::kHeight) {
+            error = "point outside the 1280 x 720 screen";
+            return false;
+        }
+    }
+    next_.hoverSet = true;
+    next_.hover = !v.is_null();
+    next_.hoverPoint = p;
+    Frame();
+    return true;
+}
+
+bool ScriptRunner::StepKey(const json& v, std::string& error) {
+    if (!v.is_string() || v.get<std::string>().empty()) {
+        error = "expected a key name";
+        return false;
+    }
+    next_.key = v.get<std::string>();
+    Frame();
+    return true;
+}
+
+bool ScriptRunner::StepDump(const json& v, std::string& error) {
+    if (!v.is_boolean() || !v.get<bool>()) {
+        error = "expected true";
+        return false;
+    }
+    // Replace, not throw: a widget or record text with stray bytes must not end the run.
+    out_ << DumpState(game_.world()).dump(-1, ' ', false, json::error_handler_t::replace) << "\n" << std::flush;
+    return true;
+}
+
+bool ScriptRunner::StepShot(const json& v, std::string& error) {
+    if (!v.is_string() || v.get<std::string>().empty()) {
+        error = "expected a PNG file name";
+        return false;
+    }
+    return Shot(v.get<std::string>(), error);
 }

@@ -55,6 +55,22 @@ public:
 
 private:
     bool Step(const nlohmann::json& step, std::string& error);
+    struct StepHandler {
+        const char* name;
+        bool (ScriptRunner::*run)(const nlohmann::json& value, std::string& error);
+    };
+    static const StepHandler kStepHandlers[];
+    bool StepFrames(const nlohmann::json& v, std::string& error);
+    bool StepWait(const nlohmann::json& v, std::string& error);
+    bool StepSettle(const nlohmann::json& v, std::string& error);
+    bool StepTapScreen(const nlohmann::json& v, std::string& error);
+    bool StepTapCell(const nlohmann::json& v, std::string& error);
+    bool StepClick(const nlohmann::json& v, std::string& error);
+    bool StepRead(const nlohmann::json& v, std::string& error);
+    bool StepHover(const nlohmann::json& v, std::string& error);
+    bool StepKey(const nlohmann::json& v, std::string& error);
+    bool StepDump(const nlohmann::json& v, std::string& error);
+    bool StepShot(const nlohmann::json& v, std::string& error);
     bool Tap(Vec2 point, std::string& error);
     bool Open(const nlohmann::json& step, std::string& error);
     bool Expect(const nlohmann::json& want, std::string& error);

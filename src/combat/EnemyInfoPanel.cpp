@@ -75,6 +75,6 @@ void EnemyInfoPanel::CloseButton() {
     PlayClick();
 }
 
-void EnemyInfoPanel::Update(float dt) { TickCloseButton(dt, isCloseButton, closeButtonTimer); }
+void EnemyInfoPanel::Update(float dt) { TickCloseButton(dt); }
 
 void EnemyInfoPanel::OnClose() { GameManager::Instance()->CanClick(); }

@@ -11,8 +11,6 @@ public:
     GameObject* slot = nullptr;        // the row template, kept hidden
     GameObject* slotParent = nullptr;  // the scrolling content
     Button* closeButton = nullptr;
-    bool isCloseButton = false;
-    float closeButtonTimer = 0.1f;
 
     // Blocks map taps.
     void OnInit() override;
@@ -20,7 +18,7 @@ public:
     void SeekUI() override;
     // Runs the delayed close.
     void Update(float dt) override;
-    double WakeAfter() const override { return isCloseButton ? std::max(0.0f, closeButtonTimer) : kNever; }
+    double WakeAfter() const override { return CloseButtonWake(); }
     // Releases map taps.
     void OnClose() override;
 

@@ -1,7 +1,7 @@
 // The pair of HUD buttons that switch the enemy overlays of the floor on and off. The choice is
 // kept in the game record and re-applied on every floor entered.
 #pragma once
-#include "core/BaseMsg.h"
+#include "flow/GameMsgs.h"
 #include "platform/AssetRef.h"
 #include "platform/Behaviour.h"
 

@@ -53,13 +53,16 @@ void BasePanel::Bind(const std::string& childPath, std::function<void()> handler
 
 void BasePanel::PlayClick() { AudManager::Instance()->PlayAud(NormalAudManager::Instance()->uiClickClip.asset, 1); }
 
-void BasePanel::TickCloseButton(float dt, bool& isCloseButton, float& closeButtonTimer) {
-    if (!isCloseButton) return;
+bool BasePanel::CloseButtonDue(float dt) {
+    if (!isCloseButton) return false;
     closeButtonTimer -= dt;
-    if (closeButtonTimer <= 0) {
-        isCloseButton = false;
-        Close();
-    }
+    if (closeButtonTimer > 0) return false;
+    isCloseButton = false;
+    return true;
+}
+
+void BasePanel::TickCloseButton(float dt) {
+    if (CloseButtonDue(dt)) Close();
 }
 
 void BasePanel::SetText(Text* t, const std::string& s) {

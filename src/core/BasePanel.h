@@ -1,5 +1,6 @@
 // The base of every screen: a behaviour on "Root" plus a visual instance made from its template.
 #pragma once
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <string>
@@ -63,9 +64,16 @@ protected:
     void Bind(const std::string& childPath, std::function<void()> handler) const;
     // The common button click sound.
     static void PlayClick();
-    // The delayed close of a close button: while `isCloseButton` is set the timer runs down by
-    // the frame time, and the panel closes itself once it reaches 0.
-    void TickCloseButton(float dt, bool& isCloseButton, float& closeButtonTimer);
+    // The delayed close of a close button, so its click sound and press show before the panel
+    // goes: a handler sets `isCloseButton`, then the timer runs down by the frame time.
+    bool isCloseButton = false;
+    float closeButtonTimer = 0.1f;
+    // Runs the timer down; true once, on the frame it reaches 0 (the flag is cleared then).
+    bool CloseButtonDue(float dt);
+    // The same, closing the panel when it is due.
+    void TickCloseButton(float dt);
+    // When the delayed close wants a frame: the time left while it runs, else never.
+    double CloseButtonWake() const { return isCloseButton ? std::max(0.0f, closeButtonTimer) : kNever; }
     static void SetText(Text* t, const std::string& s);
     static void Show(GameObject* o, bool on) {
         if (o) o->SetActive(on);

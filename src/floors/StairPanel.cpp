@@ -4,12 +4,12 @@
 #include "core/PanelManager.h"
 #include "core/TipManager.h"
 #include "floors/SceneManager.h"
+#include "flow/FloorFade.h"
 #include "flow/GameManager.h"
 #include "platform/Instantiate.h"
 #include "platform/Registry.h"
 #include "platform/Widgets.h"
 #include "platform/WorldView.h"
-#include "ui/ChooseLvBlack.h"
 
 REGISTER_BEHAVIOUR(StairPanel);
 
@@ -116,7 +116,7 @@ void StairPanel::EnterButton() {
         return;
     }
     GameManager::Instance()->KeepUndo(UndoKind::FloorChange, targetNum);
-    PanelManager::Open<ChooseLvBlack>({static_cast<int>(targetNum), true});
+    OpenFloorFade(static_cast<int>(targetNum), true);
     isCloseButton = true;
     PlayClick();
     targetNum = -1;
@@ -128,13 +128,9 @@ void StairPanel::CloseButton() {
 }
 
 void StairPanel::Update(float dt) {
-    if (!isCloseButton) return;
-    closeButtonTimer -= dt;
-    if (closeButtonTimer <= 0) {
-        isCloseButton = false;
-        GameManager::Instance()->UnLoadMap();
-        Close();
-    }
+    if (!CloseButtonDue(dt)) return;
+    GameManager::Instance()->UnLoadMap();
+    Close();
 }
 
 void StairPanel::OnClose() { GameManager::Instance()->CanClick(); }

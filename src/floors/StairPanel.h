@@ -14,8 +14,6 @@ public:
     Button* enterButton = nullptr;
     GameObject* green = nullptr;  // the selection highlight
     int32_t targetNum = -1;       // the selected floor, -1 for none
-    bool isCloseButton = false;
-    float closeButtonTimer = 0.1f;
 
     // Blocks map taps and saves the current floor, so its preview shows the present state.
     void OnInit() override;
@@ -24,7 +22,7 @@ public:
     // Runs the delayed close: the preview goes, then the panel.
     void Update(float dt) override;
     // Only the delayed close counts down.
-    double WakeAfter() const override { return isCloseButton ? std::max(0.0f, closeButtonTimer) : kNever; }
+    double WakeAfter() const override { return CloseButtonWake(); }
     // Releases map taps.
     void OnClose() override;
 

@@ -4,11 +4,11 @@
 #include "core/PanelManager.h"
 #include "core/TipManager.h"
 #include "floors/SceneManager.h"
+#include "flow/FloorFade.h"
 #include "flow/GameManager.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
-#include "ui/ChooseLvBlack.h"
 
 REGISTER_BEHAVIOUR(UpDownDoor);
 
@@ -44,5 +44,5 @@ void UpDownDoor::Enter() {
     gm->KeepUndo(UndoKind::FloorChange, target, beside ? std::optional<Vec3>(beside->Position()) : std::nullopt);
     if (isAward) gm->data.has61Item = false;
     gm->Save();
-    PanelManager::Open<ChooseLvBlack>({target, isUp});
+    OpenFloorFade(target, isUp);
 }

@@ -15,6 +15,7 @@
 #include "floors/AStar.h"
 #include "floors/SceneDataSetting.h"
 #include "floors/SceneManager.h"
+#include "flow/FloorFade.h"
 #include "hero/CheckManager.h"
 #include "hero/Player.h"
 #include "items/CollPlayer.h"
@@ -29,7 +30,6 @@
 #include "save/GameSavePanel.h"
 #include "save/SaveCommit.h"
 #include "save/SaveManager.h"
-#include "ui/ChooseLvBlack.h"
 #include "ui/EndingPanel.h"
 #include "ui/GamePanel.h"
 #include "ui/MainPanel.h"
@@ -246,7 +246,7 @@ void GameManager::StartEnterGame() { StartRoutine(EnterGameRoutine()); }
 Routine GameManager::EnterGameRoutine() {
     Load();
     undo.Clear();
-    PanelManager::Open<ChooseLvBlack>({static_cast<int>(data.quitLv), true});
+    OpenFloorFade(static_cast<int>(data.quitLv), true);
     co_await Seconds{0.5f};
     PanelManager::Close<GamePanel>();
     PanelManager::Open<GamePanel>({});

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/BaseMsg.h"
+#include "flow/GameMsgs.h"
 #include "items/ItemType.h"
 #include "items/UIItemType.h"
 #include "save/MainData.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "core/BaseMsg.h"
+#include "flow/GameMsgs.h"
 #include "items/UIItemType.h"
 #include "platform/AssetRef.h"
 #include "platform/Behaviour.h"

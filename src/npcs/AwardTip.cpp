@@ -2,9 +2,9 @@
 #include "npcs/AwardTip.h"
 
 #include "core/PanelManager.h"
+#include "flow/FloorFade.h"
 #include "flow/GameManager.h"
 #include "platform/Registry.h"
-#include "ui/ChooseLvBlack.h"
 
 REGISTER_BEHAVIOUR(AwardTip);
 
@@ -12,6 +12,6 @@ void AwardTip::Accept() {
     FinishOfferingNpc();
     GameManager::Instance()->data.has61Item = false;
     // The transition closes this pop-up at its dark moment.
-    PanelManager::Open<ChooseLvBlack>({61, true});
+    OpenFloorFade(61, true);
     PlayClick();
 }

@@ -24,7 +24,7 @@ void KeyTradePanel::SeekUI() {
 
 void KeyTradePanel::OnClose() { GameManager::Instance()->CanClick(); }
 
-void KeyTradePanel::Update(float dt) { TickCloseButton(dt, isCloseButton, closeButtonTimer); }
+void KeyTradePanel::Update(float dt) { TickCloseButton(dt); }
 
 void KeyTradePanel::CloseButton() {
     isCloseButton = true;

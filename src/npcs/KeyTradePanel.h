@@ -11,8 +11,6 @@ public:
     Button* slot1Button = nullptr;  // red
     Button* slot2Button = nullptr;  // yellow
     Button* slot3Button = nullptr;  // blue
-    bool isCloseButton = false;
-    float closeButtonTimer = 0.1f;
 
     // Template path (TemplatePath), close button, map taps blocked.
     void OnInit() override;
@@ -22,7 +20,7 @@ public:
     void OnClose() override;
     // The close button's delay.
     void Update(float dt) override;
-    double WakeAfter() const override { return isCloseButton ? std::max(0.0f, closeButtonTimer) : kNever; }
+    double WakeAfter() const override { return CloseButtonWake(); }
 
     // Rewrites the panel after opening and after every trade: which slots can trade now.
     virtual void UpdateButton() = 0;

@@ -26,7 +26,7 @@ void OfferTip::SeekUI() {
 
 void OfferTip::OnClose() { GameManager::Instance()->CanClick(); }
 
-void OfferTip::Update(float dt) { TickCloseButton(dt, isCloseButton, closeButtonTimer); }
+void OfferTip::Update(float dt) { TickCloseButton(dt); }
 
 void OfferTip::CloseButton() {
     if (isOk) return;

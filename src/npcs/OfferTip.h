@@ -13,8 +13,6 @@ class OfferTip : public BasePanel {
 public:
     Button* closeButton = nullptr;
     Button* okButton = nullptr;
-    bool isCloseButton = false;
-    float closeButtonTimer = 0.1f;
     WeakRef<BaseNpc> npc;  // the NPC that offered (open parameter 0)
     // The offer has been taken: a second tap on "Ok" before the pop-up goes does nothing.
     bool isOk = false;
@@ -29,7 +27,7 @@ public:
     void OnClose() override;
     // The close button's delay.
     void Update(float dt) override;
-    double WakeAfter() const override { return isCloseButton ? std::max(0.0f, closeButtonTimer) : kNever; }
+    double WakeAfter() const override { return CloseButtonWake(); }
 
     // Declines: closes 0.1 s later; the NPC stays. Ignored once the offer is taken.
     void CloseButton();

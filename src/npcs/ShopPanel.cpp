@@ -4,12 +4,12 @@
 #include "core/PanelManager.h"
 #include "core/ResManager.h"
 #include "core/TipManager.h"
+#include "flow/FloorFade.h"
 #include "flow/GameManager.h"
 #include "platform/Animator.h"
 #include "platform/Registry.h"
 #include "platform/Saturating.h"
 #include "platform/Widgets.h"
-#include "ui/ChooseLvBlack.h"
 
 REGISTER_BEHAVIOUR(ShopPanel);
 
@@ -52,7 +52,7 @@ void ShopPanel::SeekUI() {
 void ShopPanel::OnClose() { GameManager::Instance()->CanClick(); }
 
 void ShopPanel::Update(float dt) {
-    TickCloseButton(dt, isCloseButton, closeButtonTimer);
+    TickCloseButton(dt);
     if (isClose) {
         closeTimer -= dt;
         if (closeTimer <= 0) Close();
@@ -61,7 +61,7 @@ void ShopPanel::Update(float dt) {
 
 double ShopPanel::WakeAfter() const {
     double t = kNever;
-    if (isCloseButton) t = std::min<double>(t, std::max(0.0f, closeButtonTimer));
+    t = std::min(t, CloseButtonWake());
     if (isClose) t = std::min<double>(t, std::max(0.0f, closeTimer));
     return t;
 }
@@ -153,7 +153,7 @@ void ShopPanel::Buy(Choice c) {
             row = hpButton ? hpButton->gameObject() : nullptr;
             if (o.isHiddenRoom) {
                 gm->data.has61Item = false;
-                PanelManager::Open<ChooseLvBlack>({61, true});
+                OpenFloorFade(61, true);
                 isCloseButton = true;
             } else if (Player* p = gm->player.get()) {
                 p->ChangeHp(o.hp);

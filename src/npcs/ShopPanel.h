@@ -20,8 +20,6 @@ public:
     Animator* ani = nullptr;
     float closeTimer = 0.5f;
     bool isClose = false;
-    bool isCloseButton = false;
-    float closeButtonTimer = 0.1f;
 
     // Template path, close button, map taps blocked.
     void OnInit() override;

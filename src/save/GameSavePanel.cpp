@@ -70,7 +70,7 @@ void GameSavePanel::SeekUI() {
 
 void GameSavePanel::OnClose() { GameManager::Instance()->CanClick(); }
 
-void GameSavePanel::Update(float dt) { TickCloseButton(dt, isCloseButton, closeButtonTimer); }
+void GameSavePanel::Update(float dt) { TickCloseButton(dt); }
 
 void GameSavePanel::DeleteAllSlot() {
     if (parent)

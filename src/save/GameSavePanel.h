@@ -24,8 +24,6 @@ public:
     std::vector<MainData> datas;  // each slot's record as far as its row shows it
     std::vector<GameObject*> slots;
     bool isSceneOpen = false;
-    bool isCloseButton = false;
-    float closeButtonTimer = 0.1f;
 
     void OnInit() override;
     void OnShow(const PanelPar& par) override;
@@ -33,7 +31,7 @@ public:
     void OnClose() override;
     void Update(float dt) override;
     // The time left before a pressed close button closes the panel; kNever otherwise.
-    double WakeAfter() const override { return isCloseButton ? std::max(0.0f, closeButtonTimer) : kNever; }
+    double WakeAfter() const override { return CloseButtonWake(); }
 
     void NewButton();
     void OverButton();

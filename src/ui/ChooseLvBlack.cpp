@@ -5,6 +5,7 @@
 
 #include "combat/BattleManager.h"
 #include "core/PanelManager.h"
+#include "flow/FloorFade.h"
 #include "flow/GameManager.h"
 #include "platform/Animator.h"
 #include "platform/Registry.h"
@@ -15,6 +16,8 @@
 #include "ui/SettingPanel.h"
 
 REGISTER_BEHAVIOUR(ChooseLvBlack);
+
+void OpenFloorFade(int roomId, bool isUp) { PanelManager::Open<ChooseLvBlack>({roomId, isUp}); }
 
 void ChooseLvBlack::OnInit() {
     path = "UI/Black/ChooseLvBlack";

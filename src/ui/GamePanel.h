@@ -1,7 +1,7 @@
 // The in-game status bar: hit points, attack, armour, coins, keys, name, floor and the selected
 // tool. It computes nothing; it writes what the bus brings.
 #pragma once
-#include "core/BaseMsg.h"
+#include "flow/GameMsgs.h"
 #include "core/BasePanel.h"
 
 class GamePanel : public BasePanel {

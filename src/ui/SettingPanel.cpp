@@ -47,7 +47,7 @@ void SettingPanel::SeekUI() {
 
 void SettingPanel::OnClose() { GameManager::Instance()->CanClick(); }
 
-void SettingPanel::Update(float dt) { TickCloseButton(dt, isCloseButton, closeButtonTimer); }
+void SettingPanel::Update(float dt) { TickCloseButton(dt); }
 
 void SettingPanel::CloseButton() {
     isCloseButton = true;

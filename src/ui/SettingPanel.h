@@ -11,8 +11,6 @@ public:
     Button* closeButton = nullptr;
     Button* reMainButton = nullptr;
     Text* timerText = nullptr;
-    bool isCloseButton = false;
-    float closeButtonTimer = 0.1f;
     GameObject* jumpBattle = nullptr;
     bool isMainOpen = false;
 
@@ -22,7 +20,7 @@ public:
     void OnClose() override;
     void Update(float dt) override;
     // The time left before a pressed close button closes the panel; kNever otherwise.
-    double WakeAfter() const override { return isCloseButton ? std::max(0.0f, closeButtonTimer) : kNever; }
+    double WakeAfter() const override { return CloseButtonWake(); }
     void CloseButton();
     void ReMainButton();
 };

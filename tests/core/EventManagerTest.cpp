@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/EventManager.h"
+#include "flow/GameMsgs.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
