@@ -173,42 +173,40 @@ ordered_json Enemies(SceneDataSetting& s) {
     return out;
 }
 
+// Every pooled object that is shown now, with the name of its pool (its template).
+template <class F>
+void ForEachShownPooled(F&& f) {
+    if (!PoolManager::Exists()) return;
+    for (auto& [name, pool] : PoolManager::Instance()->pools)
+        for (const WeakRef<GameObject>& w : pool.list)
+            if (GameObject* o = w.get(); o && o->activeInHierarchy()) f(name, *o);
+}
+
+double Rounded(float v, double scale) { return std::round(double(v) * scale) / scale; }
+
 // The flying shots of the hazards (pooled fire bullets and fireballs) that are shown.
 ordered_json Shots() {
     ordered_json out = ordered_json::array();
-    if (!PoolManager::Exists()) return out;
-    for (auto& [name, pool] : PoolManager::Instance()->pools)
-        for (const WeakRef<GameObject>& w : pool.list) {
-            GameObject* o = w.get();
-            if (!o || !o->activeInHierarchy()) continue;
-            const char* kind = o->GetComponent<FireBulletItem>()  ? "FireBullet"
-                               : o->GetComponent<FireBigBullet>() ? "BigFireball"
-                                                                  : nullptr;
-            if (!kind) continue;
-            Vec3 p = o->Position();
-            out.push_back({{"kind", kind},
-                           {"x", std::round(double(p.x) * 1000.0) / 1000.0},
-                           {"y", std::round(double(p.y) * 1000.0) / 1000.0},
-                           {"rotation", std::round(double(o->WorldRotation()) * 100.0) / 100.0}});
-        }
+    ForEachShownPooled([&](const std::string&, GameObject& o) {
+        const char* kind = o.GetComponent<FireBulletItem>()  ? "FireBullet"
+                           : o.GetComponent<FireBigBullet>() ? "BigFireball"
+                                                             : nullptr;
+        if (!kind) return;
+        Vec3 p = o.Position();
+        out.push_back({{"kind", kind}, {"x", Rounded(p.x, 1000)}, {"y", Rounded(p.y, 1000)}, {"rotation", Rounded(o.WorldRotation(), 100)}});
+    });
     return out;
 }
 
 // The dropped coins on their way to the hero.
 ordered_json Coins() {
     ordered_json out = ordered_json::array();
-    if (!PoolManager::Exists()) return out;
-    for (auto& [name, pool] : PoolManager::Instance()->pools)
-        for (const WeakRef<GameObject>& w : pool.list) {
-            GameObject* o = w.get();
-            DropCoin* c = o && o->activeInHierarchy() ? o->GetComponent<DropCoin>() : nullptr;
-            if (!c) continue;
-            Vec3 p = o->Position();
-            out.push_back({{"x", std::round(double(p.x) * 1000.0) / 1000.0},
-                           {"y", std::round(double(p.y) * 1000.0) / 1000.0},
-                           {"phase", c->Phase()},
-                           {"value", c->value}});
-        }
+    ForEachShownPooled([&](const std::string&, GameObject& o) {
+        DropCoin* c = o.GetComponent<DropCoin>();
+        if (!c) return;
+        Vec3 p = o.Position();
+        out.push_back({{"x", Rounded(p.x, 1000)}, {"y", Rounded(p.y, 1000)}, {"phase", c->Phase()}, {"value", c->value}});
+    });
     return out;
 }
 
@@ -216,17 +214,11 @@ ordered_json Coins() {
 // curse), by template.
 ordered_json Effects() {
     ordered_json out = ordered_json::array();
-    if (!PoolManager::Exists()) return out;
-    for (auto& [name, pool] : PoolManager::Instance()->pools)
-        for (const WeakRef<GameObject>& w : pool.list) {
-            GameObject* o = w.get();
-            if (!o || !o->activeInHierarchy()) continue;
-            if (o->GetComponent<FireBulletItem>() || o->GetComponent<FireBigBullet>() || o->GetComponent<DropCoin>()) continue;
-            Vec3 p = o->Position();
-            out.push_back({{"template", name},
-                           {"x", std::round(double(p.x) * 1000.0) / 1000.0},
-                           {"y", std::round(double(p.y) * 1000.0) / 1000.0}});
-        }
+    ForEachShownPooled([&](const std::string& name, GameObject& o) {
+        if (o.GetComponent<FireBulletItem>() || o.GetComponent<FireBigBullet>() || o.GetComponent<DropCoin>()) return;
+        Vec3 p = o.Position();
+        out.push_back({{"template", name}, {"x", Rounded(p.x, 1000)}, {"y", Rounded(p.y, 1000)}});
+    });
     return out;
 }
 

@@ -794,18 +794,22 @@ void SdlRenderer::Present() {
     SDL_RenderPresent(renderer_);
 }
 
-bool SdlRenderer::EncodePng(std::string& png, std::string& error) {
-    SDL_Surface* shot = surface_;
-    if (window_) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
-            error = std::string("cannot read the frame: ") + SDL_GetError();
-            if (shot) SDL_FreeSurface(shot);
-            return false;
-        }
+SDL_Surface* SdlRenderer::ShownFrame(std::string& error) {
+    if (!window_) return surface_;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+        error = std::string("cannot read the frame: ") + SDL_GetError();
+        if (shot) SDL_FreeSurface(shot);
+        return nullptr;
     }
+    return shot;
+}
+
+bool SdlRenderer::EncodePng(std::string& png, std::string& error) {
+    SDL_Surface* shot = ShownFrame(error);
+    if (!shot) return false;
     // Room for the picture stored without any compression, plus the format's own overhead: a
     // PNG is never larger than that.
     const size_t raw = static_cast<size_t>(shot->w) * 4u * static_cast<size_t>(shot->h);
@@ -827,17 +831,8 @@ bool SdlRenderer::EncodePng(std::string& png, std::string& error) {
 }
 
 bool SdlRenderer::SavePng(const std::string& file, std::string& error) {
-    SDL_Surface* shot = surface_;
-    if (window_) {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
-            error = std::string("cannot read the frame: ") + SDL_GetError();
-            if (shot) SDL_FreeSurface(shot);
-            return false;
-        }
-    }
+    SDL_Surface* shot = ShownFrame(error);
+    if (!shot) return false;
     bool ok = IMG_SavePNG(shot, file.c_str()) == 0;
     if (!ok) error = file + ": " + IMG_GetError();
     if (window_) SDL_FreeSurface(shot);

@@ -57,6 +57,9 @@ public:
     Stats stats() const;
 
 private:
+    // The picture last shown: the offscreen surface itself, or a copy read back from the window
+    // (the caller frees that one); null with `error` when it cannot be read.
+    SDL_Surface* ShownFrame(std::string& error);
     struct OutputXf {
         int w = 0, h = 0;
         float s = 1, ox = 0, oy = 0;  // output = reference * s + offset
