@@ -107,7 +107,8 @@ void WindowHost::Render(World& world) {
     bool drawn = renderer_->DrawIfChanged(world);
     world.pixelScale = renderer_->PixelScale();
     if (drawn) renderer_->Present();
-    AudioOut::Instance().StartPending();
+    // The time is taken before a pending tune starts: with an empty cache the tune is made here,
+    // after the picture is already on screen.
     if (drawn && !shown_) {
         shown_ = true;
         double ms = (static_cast<double>(SDL_GetPerformanceCounter()) - static_cast<double>(startedAt_)) * 1000.0 /
@@ -116,6 +117,7 @@ void WindowHost::Render(World& world) {
         std::snprintf(line, sizeof line, "first picture shown %.1f ms after start (%s renderer)", ms, renderer_->Name().c_str());
         Log::Write(line);
     }
+    AudioOut::Instance().StartPending();
 }
 
 double WindowHost::IdleFor(double wake, int quietFrames, double frameTime) {
