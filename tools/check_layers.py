@@ -4,49 +4,61 @@ cycles between folders and fails on an include the layer table forbids, unless i
 exception below (with its reason). The same table is in docs/architecture.md."""
 
 import argparse
+import fnmatch
 import pathlib
 import re
 import sys
 
-# The runtime knows no game file; core (bus, pools, panels, audio, notices) knows only the runtime;
-# the game folders build on both and on each other, but only the HUD folder and the executable's
-# own folder may include a HUD panel; nothing includes the executable's folder.
-GAME = {"combat", "floors", "flow", "hero", "items", "npcs", "save"}
-ALLOWED = {
-    "platform": set(),
-    "core": {"platform"},
-    **{folder: {"platform", "core"} | GAME for folder in GAME},
-    "ui": {"platform", "core", "ui"} | GAME,
-    "app": {"platform", "core", "ui", "app"} | GAME,
-}
+# The folders from the bottom up: each may include the folders below it, none above. The runtime
+# knows no game file; core (bus, pools, panels, audio, notices) knows only the runtime; the records
+# and their storage come first among the game folders, the game manager last, then the interface
+# shell and the executable's own folder.
+ORDER = ["platform", "core", "save", "floors", "hero", "npcs", "combat", "items", "flow", "ui", "app"]
+ALLOWED = {folder: set(ORDER[:i]) for i, folder in enumerate(ORDER)}
 
-# The pure rules (forecast, prices, ledger, path search, coin scatter, cell maths; the library
-# tower_rules of CMakeLists.txt, with the hero record they compute on): they know no
-# scene, only each other, the record, item and message types they compute on and the runtime's value
-# headers.
-RULES = {
-    "combat/DamageForecast.h", "combat/DamageForecast.cpp",
-    "npcs/ShopPrices.h", "npcs/ShopPrices.cpp",
-    "flow/HeroLedger.h", "flow/HeroLedger.cpp",
-    "floors/AStarGrid.h", "floors/AStarGrid.cpp", "floors/AStarNode.h", "floors/AStarType.h",
-    "items/CoinScatter.h", "items/CoinScatter.cpp",
-    "items/GreenCells.h", "items/GreenCells.cpp",
-    "hero/WalkMath.h", "hero/WalkMath.cpp",
-    "save/MainData.h", "save/MainData.cpp",
-}
-RULES_MAY_INCLUDE = {
+# Headers of the pure rules may be included from any game folder whatever folder they sit in (the
+# rules are a library below the scene), and so may the value headers the rules compute on. The
+# rules' sources are the library tower_rules of CMakeLists.txt (read from there, with the header of
+# each source); they know no scene, only each other, those value headers and the runtime's.
+RULES_VALUE_HEADERS = {
     "platform/Math.h", "platform/Saturating.h", "platform/FieldVisitor.h",
-    "items/UIItemType.h", "items/ItemType.h", "save/MainData.h", "save/BaseData.h", "flow/GameMsgs.h",
+    "items/UIItemType.h", "items/ItemType.h", "save/BaseData.h", "flow/GameMsgs.h",
+    "floors/AStarNode.h", "floors/AStarType.h",
 }
+GAME = set(ORDER[ORDER.index("save"):])
 
-# (including file, included header): why it stays for now.
+
+def rules_sources(cmake):
+    """The sources of `set(TOWER_RULES_SOURCES ...)` and their headers, relative to src/."""
+    m = re.search(r"set\(TOWER_RULES_SOURCES\s+([^)]*)\)", cmake.read_text(encoding="utf-8"))
+    if not m:
+        sys.exit(f"{cmake}: no set(TOWER_RULES_SOURCES ...)")
+    rules = set()
+    for word in m.group(1).split():
+        rel = word.split("/src/", 1)[1]
+        rules.add(rel)
+        rules.add(rel[: -len(".cpp")] + ".h")
+    return rules
+
+
+# (including file, included header; shell patterns): why it stays. What the lower folders take
+# from the game manager is the game itself (its records, the hero, the map block, the save point,
+# the take-back ring and the effect templates), reached as GameManager::Instance, which creates the
+# manager on demand; the manager in turn builds floors, moves the hero and opens dialogues.
+CENTRAL = ("the game manager owns the game in progress: the records, the hero, the map block, the save "
+           "point, the take-back ring and the effect templates")
 EXCEPTIONS = {
-    ("flow/GameManager.cpp", "ui/EndingPanel.h"):
-        "the game's end opens the ending panel from the game manager's routine",
-    ("flow/GameManager.cpp", "ui/GamePanel.h"):
-        "the game entry opens and closes the HUD itself and the undo key asks whether it is open; its figures come by the bus",
-    ("flow/GameManager.cpp", "ui/MainPanel.h"):
-        "returning to the menu opens the main panel from the game manager's routine",
+    ("save/GameSavePanel.cpp", "flow/GameManager.h"):
+        "the slot panel enters, loads and saves the chosen game and blocks the map while open",
+    ("floors/*", "flow/GameManager.h"): CENTRAL,
+    ("hero/*", "flow/GameManager.h"): CENTRAL,
+    ("npcs/*", "flow/GameManager.h"): CENTRAL,
+    ("combat/*", "flow/GameManager.h"): CENTRAL,
+    ("items/*", "flow/GameManager.h"): CENTRAL,
+    ("hero/BaseCheck.h", "npcs/SayData.h"):
+        "every check carries its authored dialogue record; the NPCs are checks",
+    ("hero/BaseCheck.cpp", "npcs/SayPanel.h"):
+        "a check's default OpenSay shows its dialogue",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -70,15 +82,25 @@ def folder(rel):
     return rel.split("/", 1)[0]
 
 
-def violation(src_file, header):
+def violation(src_file, header, rules):
     """Why this include breaks the table, or None."""
     a, b = folder(src_file), folder(header)
     if a not in ALLOWED:
         return f"folder {a} is not in the layer table"
+    if src_file in rules and header not in rules and header not in RULES_VALUE_HEADERS:
+        return "the pure rules include a header outside the rules"
+    if a in GAME and (header in rules or header in RULES_VALUE_HEADERS):
+        return None
     if a != b and b not in ALLOWED[a]:
         return f"{a} may not include {b}"
-    if src_file in RULES and header not in RULES and header not in RULES_MAY_INCLUDE:
-        return "the pure rules include a header outside the rules"
+    return None
+
+
+def exception(src_file, header):
+    """The accepted exception this include is, or None."""
+    for key in EXCEPTIONS:
+        if fnmatch.fnmatchcase(src_file, key[0]) and fnmatch.fnmatchcase(header, key[1]):
+            return key
     return None
 
 
@@ -106,11 +128,14 @@ def cycles(graph):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--src", default=str(pathlib.Path(__file__).resolve().parent.parent / "src"))
+    root = pathlib.Path(__file__).resolve().parent.parent
+    parser.add_argument("--src", default=str(root / "src"))
+    parser.add_argument("--cmake", default=str(root / "CMakeLists.txt"), help="where the rules' library is listed")
     parser.add_argument("--all-cycles", action="store_true", help="list every folder cycle, not only the count")
     args = parser.parse_args()
     src = pathlib.Path(args.src)
     pairs = scan(src)
+    rules = rules_sources(pathlib.Path(args.cmake))
 
     graph, example = {}, {}
     for a_file, header in pairs:
@@ -128,20 +153,21 @@ def main():
         for c in found:
             print("  " + " -> ".join(c + [c[0]]))
 
-    failures, accepted = [], set()
+    failures, accepted = [], {}
     for a_file, header in pairs:
-        why = violation(a_file, header)
+        why = violation(a_file, header, rules)
         if why is None:
             continue
-        if (a_file, header) in EXCEPTIONS:
-            accepted.add((a_file, header))
+        key = exception(a_file, header)
+        if key:
+            accepted.setdefault(key, []).append(a_file)
             continue
         failures.append(f"  {a_file} includes {header}: {why}")
 
-    print(f"accepted exceptions: {len(accepted)}")
+    print(f"accepted exceptions: {len(accepted)} ({sum(len(v) for v in accepted.values())} includes)")
     for key in sorted(accepted):
-        print(f"  {key[0]} includes {key[1]}: {EXCEPTIONS[key]}")
-    for key in sorted(set(EXCEPTIONS) - accepted):
+        print(f"  {key[0]} includes {key[1]} ({len(accepted[key])}): {EXCEPTIONS[key]}")
+    for key in sorted(set(EXCEPTIONS) - set(accepted)):
         print(f"  note: the exception {key[0]} -> {key[1]} is no longer needed; drop it from the list")
     if failures:
         print(f"layer violations: {len(failures)}")

@@ -1,6 +1,7 @@
 // The monster behaviour.
 #include "combat/BaseEnemy.h"
 
+#include "combat/EnemyDrops.h"
 #include "core/AudManager.h"
 #include "core/NormalAudManager.h"
 #include "core/PoolManager.h"
@@ -8,8 +9,6 @@
 #include "floors/SceneDataSetting.h"
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
-#include "items/CollPlayer.h"
-#include "items/DropCoin.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Registry.h"
@@ -202,9 +201,7 @@ void BaseEnemy::ChangeHp(int32_t amount) {
         if (!told) Log::Write("金币掉落未设置：dropCoin 模板为空");
         told = true;
     } else {
-        for (int32_t i = 0, n = DropCoin::FlyingFor(coins); i < n; ++i)
-            if (GameObject* o = gm->CreateEff(gm->dropCoin.asset, pos))
-                if (auto* c = o->GetComponent<DropCoin>()) c->Carry(DropCoin::ShareOf(coins, i));
+        DropEnemyCoins(pos, coins);
     }
     gameObject()->SetActive(false);
     Bomb();
@@ -227,11 +224,9 @@ void BaseEnemy::Bomb() {
     AudManager::Instance()->PlayAud(NormalAudManager::Instance()->bombClip.asset, 1);
     GameObject* eff = gm->CreateEff(gm->enemyBombEff.asset, gameObject()->Position());
     if (!eff) return;
-    if (auto* c = eff->GetComponentInChildren<CollPlayer>()) {
-        // Negated with 32-bit wrap-around like every sum of the forecast: an absurd share that
-        // converts to the lowest integer stays the largest loss instead of overflowing.
-        c->damage = static_cast<int32_t>(0u - static_cast<uint32_t>(FloorMul(bombHp, HeroSide().hp)));
-    }
+    // Negated with 32-bit wrap-around like every sum of the forecast: an absurd share that
+    // converts to the lowest integer stays the largest loss instead of overflowing.
+    SetBlastDamage(*eff, static_cast<int32_t>(0u - static_cast<uint32_t>(FloorMul(bombHp, HeroSide().hp))));
 }
 
 void BaseEnemy::DieSay() {

@@ -3,8 +3,8 @@
 
 #include "floors/AStar.h"
 #include "floors/IEnemyState.h"
+#include "floors/IFlyArea.h"
 #include "floors/SceneManager.h"
-#include "items/BaseItem.h"
 #include "platform/Math.h"
 #include "platform/Registry.h"
 #include "platform/TileLayer.h"
@@ -79,7 +79,7 @@ void ObstacleManager::SetOther(GameObject* parent, AStarType type, int32_t weigh
     for (size_t i = 0; i < parent->ChildCount(); ++i) {
         GameObject* child = parent->Child(i);
         if (!child->activeSelf()) continue;
-        BaseItem* item = child->GetComponent<BaseItem>();
+        const IFlyArea* item = child->GetComponent<IFlyArea>();
         IEnemyState* enemy = child->GetComponent<IEnemyState>();
         GameObject* pos = child->Find("Pos");
         if (!pos) continue;  // content fault, reported by `tower check`
@@ -89,7 +89,7 @@ void ObstacleManager::SetOther(GameObject* parent, AStarType type, int32_t weigh
             int x = RoundHalfEven(p.x), y = RoundHalfEven(p.y);
             a->SetType(x, y, type);
             a->SetWeight(x, y, weight);
-            if (item && item->isFlyArea) a->SetType(x, y, AStarType::Fly);
+            if (item && item->IsFlyArea()) a->SetType(x, y, AStarType::Fly);
             if (enemy && enemy->IsBossFly() && (k == 0 || k == 2)) a->SetType(x, y, AStarType::Fly);
         }
     }

@@ -3,8 +3,8 @@
 
 #include "core/PanelManager.h"
 #include "core/TipManager.h"
+#include "floors/FloorFade.h"
 #include "floors/SceneManager.h"
-#include "flow/FloorFade.h"
 #include "flow/GameManager.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"

@@ -13,9 +13,10 @@
 #include "core/ResManager.h"
 #include "core/TipManager.h"
 #include "floors/AStar.h"
+#include "floors/FloorFade.h"
 #include "floors/SceneDataSetting.h"
 #include "floors/SceneManager.h"
-#include "flow/FloorFade.h"
+#include "flow/GameScreens.h"
 #include "hero/CheckManager.h"
 #include "hero/Player.h"
 #include "items/CollPlayer.h"
@@ -30,9 +31,6 @@
 #include "save/GameSavePanel.h"
 #include "save/SaveCommit.h"
 #include "save/SaveManager.h"
-#include "ui/EndingPanel.h"
-#include "ui/GamePanel.h"
-#include "ui/MainPanel.h"
 
 REGISTER_BEHAVIOUR(GameManager);
 
@@ -96,14 +94,14 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     Load();
-    PanelManager::Open<MainPanel>({});
+    GameScreens::OpenMainMenu();
 }
 
 void GameManager::Update(float) {
     const Input& in = world().input();
     if (in.KeyPressed("Escape")) PanelManager::CloseTopmostByButton();
     // Take-back keys only mean something in a game on a floor.
-    if ((in.KeyPressed("Z") || in.KeyPressed("Backspace")) && currLv && PanelManager::Get<GamePanel>()) Undo();
+    if ((in.KeyPressed("Z") || in.KeyPressed("Backspace")) && currLv && GameScreens::HudOpen()) Undo();
     EventManager::Update();
 }
 
@@ -248,9 +246,9 @@ Routine GameManager::EnterGameRoutine() {
     undo.Clear();
     OpenFloorFade(static_cast<int>(data.quitLv), true);
     co_await Seconds{0.5f};
-    PanelManager::Close<GamePanel>();
-    PanelManager::Open<GamePanel>({});
-    PanelManager::Close<MainPanel>();
+    GameScreens::CloseHud();
+    GameScreens::OpenHud();
+    GameScreens::CloseMainMenu();
     PanelManager::Close<GameSavePanel>();
     UpdateBaseUI();
     auto lv = std::make_unique<GameLvInfoMsg>();
@@ -405,7 +403,7 @@ void GameManager::ClearTower() {
     data.isClear = true;
     if (SceneDataSetting* s = SceneManager::CurrentData()) s->Save();
     Save();
-    PanelManager::Open<EndingPanel>({});
+    GameScreens::OpenEnding();
 }
 
 HeroLedger GameManager::Ledger() {

@@ -3,10 +3,11 @@
 #pragma once
 #include <string>
 
+#include "floors/IFlyArea.h"
 #include "items/ItemType.h"
 #include "platform/Behaviour.h"
 
-class BaseItem : public Behaviour {
+class BaseItem : public Behaviour, public IFlyArea {
     TOWER_BEHAVIOUR(BaseItem)
 public:
     ItemType type = ItemType::Key;
@@ -25,4 +26,7 @@ public:
     // has61Item is set and the down staircase shown.
     static void AllHide();
     void Collect();
+
+    // IFlyArea.
+    bool IsFlyArea() const override { return isFlyArea; }
 };

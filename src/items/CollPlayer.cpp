@@ -4,12 +4,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "combat/EnemyDrops.h"
 #include "hero/Player.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
 
 REGISTER_BEHAVIOUR(CollPlayer);
+
+void SetBlastDamage(GameObject& eff, int32_t damage) {
+    if (auto* c = eff.GetComponentInChildren<CollPlayer>()) c->damage = damage;
+}
 
 namespace {
 // The shown triggers; a handful at most (one per explosion on screen).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "combat/EnemyDrops.h"
 #include "core/AudManager.h"
 #include "core/NormalAudManager.h"
 #include "core/PoolManager.h"
@@ -15,6 +16,13 @@
 #include "platform/Registry.h"
 
 REGISTER_BEHAVIOUR(DropCoin);
+
+void DropEnemyCoins(Vec3 at, int32_t coins) {
+    GameManager* gm = GameManager::Instance();
+    for (int32_t i = 0, n = DropCoin::FlyingFor(coins); i < n; ++i)
+        if (GameObject* o = gm->CreateEff(gm->dropCoin.asset, at))
+            if (auto* c = o->GetComponent<DropCoin>()) c->Carry(DropCoin::ShareOf(coins, i));
+}
 
 void DropCoin::VisitFields(FieldVisitor& v) {
     v.Field("isRun", motion.isRun);

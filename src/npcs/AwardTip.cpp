@@ -2,7 +2,7 @@
 #include "npcs/AwardTip.h"
 
 #include "core/PanelManager.h"
-#include "flow/FloorFade.h"
+#include "floors/FloorFade.h"
 #include "flow/GameManager.h"
 #include "platform/Registry.h"
 

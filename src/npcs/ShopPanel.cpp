@@ -4,7 +4,7 @@
 #include "core/PanelManager.h"
 #include "core/ResManager.h"
 #include "core/TipManager.h"
-#include "flow/FloorFade.h"
+#include "floors/FloorFade.h"
 #include "flow/GameManager.h"
 #include "platform/Animator.h"
 #include "platform/Registry.h"

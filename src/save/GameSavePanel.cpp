@@ -9,7 +9,6 @@
 #include "core/FloorBgm.h"
 #include "core/NormalAudManager.h"
 #include "core/TipManager.h"
-#include "floors/SceneManager.h"
 #include "flow/GameManager.h"
 #include "platform/Instantiate.h"
 #include "platform/Registry.h"

@@ -5,7 +5,7 @@
 
 #include "combat/BattleManager.h"
 #include "core/PanelManager.h"
-#include "flow/FloorFade.h"
+#include "floors/FloorFade.h"
 #include "flow/GameManager.h"
 #include "platform/Animator.h"
 #include "platform/Registry.h"
