@@ -2,7 +2,8 @@
 // gets up: monsters are fought (passable); pickups are walked over and keys taken; burning
 // ground and the door group are walked over; walls, flight-only cells (and what stands in
 // them), blocking hazards (their answer, a bomb or the cannon's shot, may be spent or missed),
-// characters (the water among them) and the other staircases are never crossed.
+// characters (the water among them) and the other staircases are never crossed; a key buyer
+// may be sold any key in hand once he stands beside the player.
 #include "app/WayUpCheck.h"
 
 #include "combat/BaseEnemy.h"
@@ -10,6 +11,7 @@
 #include "floors/SceneManager.h"
 #include "hero/KeyDoor.h"
 #include "items/BaseItem.h"
+#include "npcs/BaseNpc.h"
 
 SoundnessFloor WayUpCheck::OnPaper(const CheckedFloor& fl) {
     const int w = fl.w, h = fl.h;
@@ -55,8 +57,13 @@ SoundnessFloor WayUpCheck::OnPaper(const CheckedFloor& fl) {
         std::vector<std::pair<int, int>> at = cells(o);
         for (size_t k = 0; k < at.size(); ++k) mark(at[k], !(e && (e->isFlyArea || (e->isBossFly && k != 1))));
     }
-    for (GameObject* o : children(setting->npcParent))
-        for (auto c : cells(o)) mark(c, false);
+    for (GameObject* o : children(setting->npcParent)) {
+        auto* npc = o->GetComponent<BaseNpc>();
+        for (auto c : cells(o)) {
+            mark(c, false);
+            if (npc && npc->BuysKeys()) floor.buyers.push_back({"npcParent/" + o->name, c});
+        }
+    }
     for (GameObject* o : children(setting->speStopItemParent))
         for (auto c : cells(o)) mark(c, false);
     for (GameObject* o : children(setting->speItemParent))
@@ -80,17 +87,25 @@ void WayUpCheck::Floor(const CheckedFloor& fl, CheckFindings& out) {
     SoundnessResult r = CheckFloorSoundness(floor);
     if (r.verdict == SoundnessResult::Verdict::TooManyDoors) {
         out.Fault(f, "keyDoorParent", "way up", "too many doors to try every order of opening them");
-    } else if (r.verdict == SoundnessResult::Verdict::Stranded && r.order.empty()) {
+    } else if (r.verdict == SoundnessResult::Verdict::Stranded && r.moves.empty()) {
         std::string shut;
         for (size_t d : r.shut) shut += (shut.empty() ? "" : ", ") + DoorLabel(floor.doors[d]);
         out.Fault(
             f, "stairParent/" + fl.sm->upDoor.get()->name, "way up",
             "out of reach from no keys whatever doors he opens" + (shut.empty() ? std::string() : "; the floor never pays for " + shut));
     } else if (r.verdict == SoundnessResult::Verdict::Stranded) {
-        const SoundnessFloor::Door& last = floor.doors[r.order.back()];
-        std::string order;
-        for (size_t d : r.order) order += (order.empty() ? "" : ", ") + DoorLabel(floor.doors[d]);
-        out.Fault(f, last.name + " " + CheckedFloor::CellText(last.cell), "way up",
-                  "opening " + order + " in this order strands him below the up staircase");
+        // Runs of doors and of sales: "opening Y(3, 4), B(9, 4), then selling a yellow key".
+        std::string said;
+        for (size_t i = 0; i < r.moves.size(); ++i) {
+            const SoundnessResult::Move& m = r.moves[i];
+            bool sameRun = i > 0 && r.moves[i - 1].sale == m.sale;
+            said += sameRun ? ", " : (i > 0 ? ", then " : "");
+            if (!sameRun) said += m.sale ? "selling " : "opening ";
+            said += m.sale ? "a " + KeyColorName(m.color) + " key" : DoorLabel(floor.doors[m.index]);
+        }
+        const SoundnessResult::Move& last = r.moves.back();
+        std::string name = last.sale ? floor.buyers[last.index].name : floor.doors[last.index].name;
+        std::pair<int, int> cell = last.sale ? floor.buyers[last.index].cell : floor.doors[last.index].cell;
+        out.Fault(f, name + " " + CheckedFloor::CellText(cell), "way up", said + " in this order strands him below the up staircase");
     }
 }

@@ -1,7 +1,8 @@
 // The self-sufficient way up: a floor entered with no keys leaves its up staircase within reach
-// whatever doors the player opens, in whatever order. This family puts the built floor on paper
-// for the search (FloorSoundness) and words its verdict; it looks only at floors whose up
-// staircase can be walked to at all (the staircases' rules report the others).
+// whatever doors the player opens, in whatever order, and whatever keys he sells to a key buyer
+// on the way. This family puts the built floor on paper for the search (FloorSoundness) and
+// words its verdict; it looks only at floors whose up staircase can be walked to at all (the
+// staircases' rules report the others).
 #pragma once
 #include "app/CheckFamily.h"
 #include "app/FloorSoundness.h"
