@@ -1,6 +1,7 @@
 // The search behind the self-sufficient way up: states are the opened doors plus the keys in
 // hand; a state wins when the up staircase is in reach or some door it can open leads to a
-// winning state.
+// winning state. Selling a key never helps him up (fewer keys open no more doors), so it is a
+// move of the walk over every state he can reach, not of the search for a win.
 #include "app/FloorSoundness.h"
 
 #include <array>
@@ -12,10 +13,11 @@
 
 namespace {
 
+constexpr const char* kColors[] = {"黄", "蓝", "红"};
+
 int ColorIndex(const std::string& c) {
-    if (c == "黄") return 0;
-    if (c == "蓝") return 1;
-    if (c == "红") return 2;
+    for (int i = 0; i < 3; ++i)
+        if (c == kColors[i]) return i;
     return -1;
 }
 
@@ -40,11 +42,12 @@ public:
     bool tooBig = false;
 
     // The cells he reaches with these doors open, the keys lying there, whether the staircase
-    // is in reach.
+    // is in reach, the first key buyer beside them (-1 for none).
     struct Region {
         std::vector<char> in;
         Held keys{};
         bool goal = false;
+        int buyer = -1;
     };
     const Region& RegionOf(uint64_t open) {
         auto it = regions_.find(open);
@@ -70,6 +73,8 @@ public:
         }
         for (const SoundnessFloor::Key& k : f_.keys)
             if (int ci = ColorIndex(k.color); ci >= 0 && Inside(k.cell) && r.in[Index(k.cell)]) r.keys[static_cast<size_t>(ci)] += k.count;
+        for (size_t b = 0; b < f_.buyers.size() && r.buyer < 0; ++b)
+            if (Beside(f_.buyers[b].cell, r)) r.buyer = static_cast<int>(b);
         return regions_.emplace(open, std::move(r)).first->second;
     }
 
@@ -77,12 +82,7 @@ public:
     bool CanOpen(const State& s, const Region& r, size_t d) const {
         if (s.open >> d & 1) return false;
         const SoundnessFloor::Door& door = f_.doors[d];
-        bool beside = false;
-        for (auto [dx, dy] : kSteps) {
-            std::pair<int, int> n{door.cell.first + dx, door.cell.second + dy};
-            beside = beside || (Inside(n) && r.in[Index(n)]);
-        }
-        if (!beside) return false;
+        if (!Beside(door.cell, r)) return false;
         if (door.isFalseDoor) return true;
         int ci = ColorIndex(door.color);
         return door.isNormal && ci >= 0 && s.held[static_cast<size_t>(ci)] > 0;
@@ -116,6 +116,13 @@ public:
     State Start() { return {0, RegionOf(0).keys}; }
 
 private:
+    bool Beside(std::pair<int, int> cell, const Region& r) const {
+        for (auto [dx, dy] : kSteps) {
+            std::pair<int, int> n{cell.first + dx, cell.second + dy};
+            if (Inside(n) && r.in[Index(n)]) return true;
+        }
+        return false;
+    }
     bool Inside(std::pair<int, int> c) const { return c.first >= 0 && c.second >= 0 && c.first < f_.w && c.second < f_.h; }
     size_t Index(std::pair<int, int> c) const { return static_cast<size_t>(c.second * f_.w + c.first); }
     bool Passable(std::pair<int, int> c, uint64_t open) const {
@@ -143,9 +150,11 @@ SoundnessResult CheckFloorSoundness(const SoundnessFloor& floor, size_t maxState
     Search search(floor, maxStates);
     // Breadth first over the states a player can reach, so the first losing one is reached by
     // the fewest doors; a state that has the staircase in reach needs no further look.
+    using Move = SoundnessResult::Move;
     struct Visit {
         State s;
-        std::optional<size_t> parent, door;
+        std::optional<size_t> parent;
+        std::optional<Move> move;
     };
     std::vector<Visit> visits{{search.Start(), std::nullopt, std::nullopt}};
     std::set<State> seen{visits[0].s};
@@ -162,16 +171,26 @@ SoundnessResult CheckFloorSoundness(const SoundnessFloor& floor, size_t maxState
         if (!hopeless && !search.Wins(s)) {
             if (search.tooBig) break;
             out.verdict = SoundnessResult::Verdict::Stranded;
-            for (std::optional<size_t> v = i; visits[*v].door; v = visits[*v].parent) out.order.insert(out.order.begin(), *visits[*v].door);
+            for (std::optional<size_t> v = i; visits[*v].move; v = visits[*v].parent) out.moves.insert(out.moves.begin(), *visits[*v].move);
+            for (const Move& m : out.moves)
+                if (!m.sale) out.order.push_back(m.index);
             return out;
         }
         if (search.tooBig) break;
         for (size_t d = 0; d < floor.doors.size(); ++d) {
             if (!search.CanOpen(s, search.RegionOf(s.open), d)) continue;
             State n = search.Open(s, d);
-            if (seen.insert(n).second) visits.push_back({n, i, d});
+            if (seen.insert(n).second) visits.push_back({n, i, Move{false, d, {}}});
             if (visits.size() > maxStates) search.tooBig = true;
         }
+        if (r.buyer >= 0)
+            for (size_t c = 0; c < 3; ++c) {
+                if (s.held[c] <= 0) continue;
+                State n = s;
+                --n.held[c];
+                if (seen.insert(n).second) visits.push_back({n, i, Move{true, static_cast<size_t>(r.buyer), kColors[c]}});
+                if (visits.size() > maxStates) search.tooBig = true;
+            }
         if (search.tooBig) break;
     }
     if (search.tooBig) {
@@ -208,4 +227,11 @@ std::string DoorLabel(const SoundnessFloor::Door& d) {
     else if (d.color == "红")
         letter = "R";
     return letter + "(" + std::to_string(d.cell.first) + ", " + std::to_string(d.cell.second) + ")";
+}
+
+std::string KeyColorName(const std::string& color) {
+    if (color == "黄") return "yellow";
+    if (color == "蓝") return "blue";
+    if (color == "红") return "red";
+    return color;
 }

@@ -13,4 +13,7 @@ public:
     // The kind's own ending of a dialogue that names it as its NPC, run when the last line is
     // read; false when the kind has none (the dialogue's speaker may still bring one).
     virtual bool EndSay(const SayData& data);
+    // Whether the kind takes the hero's keys for coins: the content check lets him sell them to
+    // it on the way up.
+    virtual bool BuysKeys() const { return false; }
 };

@@ -8,4 +8,5 @@ public:
     // Runs when the hero reaches the buyer: the first-visit dialogue (its flag cleared whether
     // or not it could open), else SoleKeyShopPanel.
     void OpenSay() override;
+    bool BuysKeys() const override { return true; }
 };

@@ -362,6 +362,18 @@ TEST_F(CheckCommandE2eTest, TheWayUpNeedsNoKeyFromBelowWhateverDoorsHeOpens) {
              m.objects.push_back({"enemyParent", "GreenSlime", "Slime", 3, 1});
          },
          ""},
+        {"a key buyer before the door takes the key it needs",
+         [](TestMap& m) {
+             m.objects.erase(m.objects.begin() + 3);
+             m.objects.push_back({"npcParent", "KeyBuyer", "Buyer", 2, 2});
+         },
+         "Lv95.tmj: npcParent/Buyer (2, 2): way up: selling a blue key in this order strands him below the up staircase"},
+        {"a key shop there sells and takes nothing",
+         [](TestMap& m) {
+             m.objects.erase(m.objects.begin() + 3);
+             m.objects.push_back({"npcParent", "KeyTrader", "Trader", 2, 2});
+         },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,7 +9,8 @@ namespace {
 // Rows top first. '#' wall, '.' floor, 'S' the arrival cell, 'U' the up staircase; doors: 'y' 'b'
 // 'r' by colour, 'f' a false wall, 'd' a yellow door that also opens for free (taking a key when
 // one is held), 'g' a yellow door whose cell is flight-only once open; keys 'Y' 'B' 'R', '2' two
-// yellow keys on one cell. Each door is named by its letter and cell.
+// yellow keys on one cell; 'k' a key buyer (a character: never crossed). Each door is named by
+// its letter and cell.
 SoundnessFloor Draw(const std::vector<std::string>& rows) {
     SoundnessFloor f;
     f.h = static_cast<int>(rows.size());
@@ -37,6 +38,10 @@ SoundnessFloor Draw(const std::vector<std::string>& rows) {
                 case 'B': f.keys.push_back({cell, "蓝", 1}); break;
                 case 'R': f.keys.push_back({cell, "红", 1}); break;
                 case '2': f.keys.push_back({cell, "黄", 2}); break;
+                case 'k':
+                    f.buyers.push_back({"k", cell});
+                    f.walkable[i] = 0;
+                    break;
                 default: break;
             }
         }
@@ -46,6 +51,13 @@ SoundnessFloor Draw(const std::vector<std::string>& rows) {
 std::vector<std::string> Labels(const SoundnessFloor& f, const std::vector<size_t>& doors) {
     std::vector<std::string> out;
     for (size_t d : doors) out.push_back(DoorLabel(f.doors[d]));
+    return out;
+}
+
+// The stranding moves: door labels, and "sell yellow" for a key sold.
+std::vector<std::string> Moves(const SoundnessFloor& f, const SoundnessResult& r) {
+    std::vector<std::string> out;
+    for (const SoundnessResult::Move& m : r.moves) out.push_back(m.sale ? "sell " + KeyColorName(m.color) : DoorLabel(f.doors[m.index]));
     return out;
 }
 
@@ -113,6 +125,58 @@ TEST(FloorSoundness, GivesUpBeyondItsStateBudgetInsteadOfPassing) {
                              "S........#U"});
     EXPECT_EQ(CheckFloorSoundness(f, 16).verdict, Verdict::TooManyDoors);
     EXPECT_EQ(CheckFloorSoundness(f).verdict, Verdict::Stranded) << "with the whole budget the wall at (9, 0) strands him";
+}
+
+TEST(FloorSoundness, AKeyBuyerBesideHimMaySellAnyKeyInHand) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        Verdict verdict;
+        std::vector<std::string> moves;  // the stranding moves, fewest first
+    };
+    const Case cases[] = {
+        {"the buyer takes the only key",
+         {"#k###",  //
+          "SY.yU"},
+         Verdict::Stranded,
+         {"sell yellow"}},
+        {"the buyer takes what an optional door left",
+         {"#y#k##",  //
+          "S2..yU"},
+         Verdict::Stranded,
+         {"Y(1, 1)", "sell yellow"}},
+        {"without the buyer the same floor is sound",
+         {"#y####",  //
+          "S2..yU"},
+         Verdict::Sound,
+         {}},
+        {"a buyer met only past the door of the way up is harmless",
+         {"###.k",  //
+          "SY.yU"},
+         Verdict::Sound,
+         {}},
+        {"a key of another colour in hand does not save the yellow one",
+         {"#k####",  //
+          "SBY.yU"},
+         Verdict::Stranded,
+         {"sell yellow"}},
+        {"a free way up leaves nothing to sell that matters",
+         {"#k##",  //
+          "SYfU"},
+         Verdict::Sound,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoundnessFloor f = Draw(c.rows);
+        SoundnessResult r = CheckFloorSoundness(f);
+        EXPECT_EQ(r.verdict, c.verdict);
+        EXPECT_EQ(Moves(f, r), c.moves);
+        std::vector<std::string> doors;
+        for (const std::string& m : Moves(f, r))
+            if (m.rfind("sell ", 0) != 0) doors.push_back(m);
+        EXPECT_EQ(Labels(f, r.order), doors) << "the order holds the doors among the moves";
+    }
 }
 
 }  // namespace
