@@ -192,18 +192,18 @@ TEST(HeroLedgerTools, EveryToolKindHasOneRowReachedByItsKindAndItsPickup) {
     std::set<const int32_t*> counts;
     const MainData probe;
     for (const HeroLedger::ToolRow& r : HeroLedger::Tools()) {
-        SCOPED_TRACE(r.key);
+        SCOPED_TRACE(UIItemTypeName(r.type));
         EXPECT_EQ(HeroLedger::FindTool(r.type), &r);
-        EXPECT_EQ(HeroLedger::ToolForPickup(r.pickup), &r);
+        EXPECT_EQ(HeroLedger::ToolForPickup(r.Pickup()), &r);
         EXPECT_TRUE(kinds.insert(static_cast<int>(r.type)).second);
-        EXPECT_TRUE(pickups.insert(static_cast<int>(r.pickup)).second);
-        EXPECT_TRUE(keys.insert(r.key).second) << "the dump names each tool once";
-        EXPECT_TRUE(counts.insert(&(probe.*r.count)).second) << "each tool counts in a member of its own";
+        EXPECT_TRUE(pickups.insert(static_cast<int>(r.Pickup())).second);
+        EXPECT_TRUE(keys.insert(UIItemTypeName(r.type)).second) << "the dump names each tool once";
+        EXPECT_TRUE(counts.insert(&(probe.*r.Count())).second) << "each tool counts in a member of its own";
         // The row's count is the one the ledger changes.
         MainData d;
-        const int32_t before = d.*r.count;
+        const int32_t before = d.*r.Count();
         HeroLedger(d, {}).ChangeTool(r.type, 2);
-        EXPECT_EQ(d.*r.count, before + 2);
+        EXPECT_EQ(d.*r.Count(), before + 2);
     }
     for (int t = static_cast<int>(UIItemType::Transfer); t <= static_cast<int>(UIItemType::Bollte); ++t)
         EXPECT_TRUE(kinds.count(t)) << "tool-bar kind " << t << " has no row";
