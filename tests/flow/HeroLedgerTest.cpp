@@ -126,7 +126,7 @@ TEST_F(Ledger, OwnershipFlagsFollowAPositiveCountEvenWithoutAGain) {
 
 // The kinds are spelled from one list, so a slip there moves every table at once: the values the
 // floors, templates and saves store, the record member each kind counts in, the treasures and
-// the button each row places must stay what they are.
+// the button each row places must stay what they are (a kind added later comes on top).
 TEST(HeroLedgerTools, TheKindsKeepTheirValuesMembersTreasuresAndPlaces) {
     struct Case {
         UIItemType type;
@@ -150,7 +150,7 @@ TEST(HeroLedgerTools, TheKindsKeepTheirValuesMembersTreasuresAndPlaces) {
         {UIItemType::MagicShield, 10, ItemType::MagicShield, 14, &MainData::magicShield, true, 9, "MagicShield"},
         {UIItemType::Bollte, 11, ItemType::Bollte, 15, &MainData::bollteNum, true, 10, "Bollte"},
     };
-    ASSERT_EQ(HeroLedger::Tools().size(), std::size(cases));
+    ASSERT_GE(HeroLedger::Tools().size(), std::size(cases));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(static_cast<int>(c.type), c.bar);
@@ -177,7 +177,8 @@ TEST(HeroLedgerTools, TheKindsKeepTheirValuesMembersTreasuresAndPlaces) {
 }
 
 // The record keeps the counts where the save file has always had them: together, in the kinds'
-// list order, between the second shop's flag and the first one-time tip.
+// list order, between the second shop's flag and the first one-time tip; a kind added later
+// counts at the end of the block.
 TEST(HeroLedgerTools, TheRecordVisitsTheCountsAtTheirPlaceInTheFile) {
     struct Names : FieldVisitor {
         std::vector<std::string> seen;
@@ -198,11 +199,12 @@ TEST(HeroLedgerTools, TheRecordVisitsTheCountsAtTheirPlaceInTheFile) {
     d.VisitFields(names);
     const std::vector<std::string> expected = {"isFireShop2", "flyNum", "maxSpeed", "bombNum", "transferNum", "stairNum",
                                                "doubleCoin", "monsterNum", "yzxzNum", "magicSword", "magicShield",
-                                               "bollteNum", "isFirstOpenEnemyInfo"};
+                                               "bollteNum"};
     auto at = std::find(names.seen.begin(), names.seen.end(), "isFireShop2");
-    ASSERT_NE(at, names.seen.end());
-    ASSERT_GE(names.seen.end() - at, static_cast<std::ptrdiff_t>(expected.size()));
+    const auto counts = static_cast<std::ptrdiff_t>(HeroLedger::Tools().size());
+    ASSERT_GE(names.seen.end() - at, 2 + counts);
     EXPECT_EQ(std::vector<std::string>(at, at + static_cast<std::ptrdiff_t>(expected.size())), expected);
+    EXPECT_EQ(at[1 + counts], "isFirstOpenEnemyInfo") << "one count per tool kind, all in one block";
     // A fresh game owns none of any tool; a value NewData forgets to reset would show here.
     MainData used = MainData::Fresh();
     for (const HeroLedger::ToolRow& r : HeroLedger::Tools()) used.*r.Count() = 5;

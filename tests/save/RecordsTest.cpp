@@ -163,8 +163,9 @@ TEST(RecordsTest, EnemyAndRoomBuiltValues) {
               R"("speItemData":[]})");
 }
 
-// The shipped saves were written by the game: read and written again they must come out as the
-// very same text, member for member, or a record change has moved, renamed or lost a member.
+// The shipped saves were written by the game: read and written again, their members must come
+// out as the very same text, in the same order, or a record change has moved, renamed or lost a
+// member. A member added to the record since is written with its built value.
 TEST(RecordsTest, TheWalkthroughSavesReadCleanAndWriteBackUnchanged) {
     namespace fs = std::filesystem;
     size_t seen = 0;
@@ -179,7 +180,15 @@ TEST(RecordsTest, TheWalkthroughSavesReadCleanAndWriteBackUnchanged) {
         MainData d;
         EXPECT_TRUE(FromJson(nlohmann::json::parse(text.str()), d).empty());
         d.AfterLoad();
-        EXPECT_EQ(ToJson(d).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), text.str());
+        const nlohmann::json stored = nlohmann::json::parse(text.str());
+        MainData constructed;
+        const nlohmann::ordered_json built = ToJson(constructed), written = ToJson(d);
+        nlohmann::ordered_json kept = nlohmann::ordered_json::object();
+        for (const auto& [name, value] : written.items()) {
+            if (stored.contains(name)) kept[name] = value;
+            else EXPECT_EQ(value, built[name]) << name << " is not in the file";
+        }
+        EXPECT_EQ(kept.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), text.str());
         ++seen;
     }
     EXPECT_GE(seen, 7u) << "the walkthrough ships its saved games";
