@@ -11,7 +11,7 @@
 #include "floors/AStar.h"
 #include "floors/SceneManager.h"
 #include "flow/GameManager.h"
-#include "flow/HeroLedger.h"
+#include "items/UIItemType.h"
 #include "hero/CheckEnemy.h"
 #include "hero/CheckManager.h"
 #include "items/FireBigBullet.h"
@@ -222,11 +222,6 @@ ordered_json Effects() {
     return out;
 }
 
-const char* ToolName(UIItemType t) {
-    const HeroLedger::ToolRow* row = HeroLedger::FindTool(t);
-    return row ? row->key : "None";
-}
-
 // What the tool bar's buttons show, by kind name; null without a HUD.
 ordered_json Tools() {
     GamePanel* hud = PanelManager::Get<GamePanel>();
@@ -234,7 +229,7 @@ ordered_json Tools() {
     std::vector<ItemButton*> buttons;
     hud->item->GetComponentsInChildren<ItemButton>(buttons, true);
     ordered_json out = ordered_json::object();
-    for (ItemButton* b : buttons) out[ToolName(b->type)] = b->Count();
+    for (ItemButton* b : buttons) out[UIItemTypeName(b->type)] = b->Count();
     return out;
 }
 

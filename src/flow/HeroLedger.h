@@ -17,20 +17,28 @@ class HeroLedger {
 public:
     // What a tool's button does besides placing its markers.
     enum class ToolPanel { None, EnemyInfo, Stair };
-    // One tool kind, the one place that knows it: its tool-bar kind, its name in the dump, the
-    // pickup that gives it, where its count lives, its name in the notice, its one-time tip, the
-    // ownership flag a positive count sets and the panel its button opens.
+    // One tool kind, the one place that knows what the game does with it: its tool-bar kind (whose
+    // name is the button's and the dump's; its pickup and its count in the record come with the
+    // kind from the tool kinds' list), its name in the notice and on the button, its one-time tip,
+    // the ownership flag a positive count sets, the panel its button opens, and its button:
+    // description, picture, the placement markers it switches on and its place in the bar
+    // (reading order, four to a row).
     struct ToolRow {
         UIItemType type;
-        const char* key;
-        ItemType pickup;
-        int32_t MainData::*count;
         const char* name;
         bool MainData::*firstFlag = nullptr;
         const char* speaker = nullptr;
         const char* line = nullptr;
         bool MainData::*ownedFlag = nullptr;
         ToolPanel panel = ToolPanel::None;
+        const char* des = "";
+        const char* picture = "";
+        const char* markers = nullptr;
+        int place = 0;
+
+        // The pickup that gives the tool and the record member that counts it.
+        ItemType Pickup() const;
+        int32_t MainData::*Count() const;
     };
     static std::span<const ToolRow> Tools();
     // The row of a tool-bar kind or of the pickup that gives the tool; null for none.

@@ -17,6 +17,7 @@
 #include "items/BaseCreateGreen.h"
 #include "platform/GameObject.h"
 #include "platform/Registry.h"
+#include "platform/Resources.h"
 #include "platform/Widgets.h"
 
 REGISTER_BEHAVIOUR(ItemButton);
@@ -38,6 +39,20 @@ void ItemButton::VisitFields(FieldVisitor& v) {
     v.Field("isFirst", isFirst);
     v.Field("greenGuide", greenGuide);
     v.Field("objPre", objPre);
+}
+
+void ItemButton::TakeRow(const HeroLedger::ToolRow& row) {
+    type = row.type;
+    myName = row.name;
+    des = row.des;
+    Resources& res = Resources::Instance();
+    objPre = {};
+    if (row.markers) {
+        objPre.path = row.markers;
+        objPre.Load(res);
+    }
+    if (GameObject* icon = gameObject()->Find("Icon"))
+        if (auto* img = icon->GetComponent<Image>()) img->SetPicture(res.LoadPicture(row.picture));
 }
 
 void ItemButton::Start() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flow/GameMsgs.h"
+#include "flow/HeroLedger.h"
 #include "items/UIItemType.h"
 #include "platform/AssetRef.h"
 #include "platform/Behaviour.h"
@@ -25,6 +26,9 @@ public:
     WeakRef<GameObject> obj;
 
     void VisitFields(FieldVisitor& v) override;
+    // Makes this button the one of the row's tool: kind, name, description, picture, markers.
+    // Runs before the button's first frame, while the bar is being built.
+    void TakeRow(const HeroLedger::ToolRow& row);
     // Before the first frame: listens for counts, binds "Bg", selects itself when isFirst.
     void Start() override;
     // Stops listening.

@@ -1,6 +1,9 @@
-// The kinds of pickup and what collecting one does (the effect table lives in BaseItem).
+// The kinds of pickup and what collecting one does (the effect table lives in BaseItem); the tool
+// pickups come from the tool kinds' list.
 #pragma once
 #include <cstdint>
+
+#include "items/UIItemType.h"
 
 enum class ItemType : int32_t {
     Key = 0,
@@ -8,31 +11,18 @@ enum class ItemType : int32_t {
     Damage = 2,
     Armor = 3,
     Hp = 4,
-    Monster = 5,
-    Transfer = 6,
-    Stair = 7,
-    Bomb = 8,
-    Fly = 9,
-    MaxSpeed = 10,
-    DoubleCoin = 11,
-    YZXZ = 12,
-    MagicSword = 13,
-    MagicShield = 14,
-    Bollte = 15,
+#define TOWER_TOOL_PICKUP(kind, bar, pickup, count, treasure) kind = pickup,
+    TOWER_TOOL_KINDS(TOWER_TOOL_PICKUP)
+#undef TOWER_TOOL_PICKUP
 };
 
 // Treasures: taking one clears every other pickup of the floor.
 constexpr bool IsTreasure(ItemType t) {
     switch (t) {
-        case ItemType::Monster:
-        case ItemType::Stair:
-        case ItemType::Fly:
-        case ItemType::MaxSpeed:
-        case ItemType::DoubleCoin:
-        case ItemType::YZXZ:
-        case ItemType::MagicSword:
-        case ItemType::MagicShield:
-        case ItemType::Bollte: return true;
+#define TOWER_TOOL_TREASURE(kind, bar, pickup, count, treasure) \
+    case ItemType::kind: return treasure;
+        TOWER_TOOL_KINDS(TOWER_TOOL_TREASURE)
+#undef TOWER_TOOL_TREASURE
         default: return false;
     }
 }

@@ -25,17 +25,9 @@ void MainData::NewData() {
     isFireShop1 = true;
     isFireShop2 = true;
 
-    flyNum = 0;
-    maxSpeed = 0;
-    bombNum = 0;
-    transferNum = 0;
-    stairNum = 0;
-    doubleCoin = 0;
-    monsterNum = 0;
-    yzxzNum = 0;
-    magicSword = 0;
-    magicShield = 0;
-    bollteNum = 0;
+#define TOWER_TOOL_COUNT_ZERO(kind, bar, pickup, count, treasure) count = 0;
+    TOWER_TOOL_KINDS(TOWER_TOOL_COUNT_ZERO)
+#undef TOWER_TOOL_COUNT_ZERO
 
     isFirstOpenEnemyInfo = true;
     isFirstGetKey = true;
@@ -79,17 +71,10 @@ void MainData::VisitFields(FieldVisitor& v) {
     v.Field("shop2Buy", shop2Buy);
     v.Field("isFireShop1", isFireShop1);
     v.Field("isFireShop2", isFireShop2);
-    v.Field("flyNum", flyNum);
-    v.Field("maxSpeed", maxSpeed);
-    v.Field("bombNum", bombNum);
-    v.Field("transferNum", transferNum);
-    v.Field("stairNum", stairNum);
-    v.Field("doubleCoin", doubleCoin);
-    v.Field("monsterNum", monsterNum);
-    v.Field("yzxzNum", yzxzNum);
-    v.Field("magicSword", magicSword);
-    v.Field("magicShield", magicShield);
-    v.Field("bollteNum", bollteNum);
+    // The tool counts stand together in the file, in the kinds' list order.
+#define TOWER_TOOL_COUNT_FIELD(kind, bar, pickup, count, treasure) v.Field(#count, count);
+    TOWER_TOOL_KINDS(TOWER_TOOL_COUNT_FIELD)
+#undef TOWER_TOOL_COUNT_FIELD
     v.Field("isFirstOpenEnemyInfo", isFirstOpenEnemyInfo);
     v.Field("isFirstGetKey", isFirstGetKey);
     v.Field("isFirstKillEnemy", isFirstKillEnemy);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "items/UIItemType.h"
 #include "platform/FieldVisitor.h"
 #include "save/BaseData.h"
 
@@ -35,17 +36,11 @@ public:
     int32_t shop2Buy = 0;
     bool isFireShop1 = true;
     bool isFireShop2 = true;
-    int32_t flyNum = 0;
-    int32_t maxSpeed = 0;
-    int32_t bombNum = 0;
-    int32_t transferNum = 0;
-    int32_t stairNum = 0;
-    int32_t doubleCoin = 0;
-    int32_t monsterNum = 0;
-    int32_t yzxzNum = 0;
-    int32_t magicSword = 0;
-    int32_t magicShield = 0;
-    int32_t bollteNum = 0;
+    // One count per tool kind, from the kinds' list (flyNum, maxSpeed, bombNum, transferNum,
+    // stairNum, doubleCoin, monsterNum, yzxzNum, magicSword, magicShield, bollteNum, ...).
+#define TOWER_TOOL_COUNT(kind, bar, pickup, count, treasure) int32_t count = 0;
+    TOWER_TOOL_KINDS(TOWER_TOOL_COUNT)
+#undef TOWER_TOOL_COUNT
     bool isFirstOpenEnemyInfo = true;
     bool isFirstGetKey = true;
     bool isFirstKillEnemy = true;

@@ -28,4 +28,9 @@ public:
     void UpdateLvInfo(GameLvInfoMsg& msg);
     void UpdateItemData(GameItemInfo& msg);
     void SettingButton();
+
+private:
+    // One button per tool row, cloned from the bar's button template "LPanel/Tools/Tool" in the
+    // rows' places; the first place is the one selected when the bar appears.
+    void BuildToolBar();
 };

@@ -2,7 +2,9 @@
 // operation's numbers and the exact list of effects it returns, in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <string>
@@ -122,6 +124,94 @@ TEST_F(Ledger, OwnershipFlagsFollowAPositiveCountEvenWithoutAGain) {
     EXPECT_FALSE(data.hasFly || data.hasYZXZ);
 }
 
+// The kinds are spelled from one list, so a slip there moves every table at once: the values the
+// floors, templates and saves store, the record member each kind counts in, the treasures and
+// the button each row places must stay what they are (a kind added later comes on top).
+TEST(HeroLedgerTools, TheKindsKeepTheirValuesMembersTreasuresAndPlaces) {
+    struct Case {
+        UIItemType type;
+        int bar;
+        ItemType pickup;
+        int pickupValue;
+        int32_t MainData::*count;
+        bool treasure;
+        int place;
+        const char* name;
+    } const cases[] = {
+        {UIItemType::Transfer, 1, ItemType::Transfer, 6, &MainData::transferNum, false, 3, "Transfer"},
+        {UIItemType::Stair, 2, ItemType::Stair, 7, &MainData::stairNum, true, 1, "Stair"},
+        {UIItemType::Bomb, 3, ItemType::Bomb, 8, &MainData::bombNum, false, 2, "Bomb"},
+        {UIItemType::Fly, 4, ItemType::Fly, 9, &MainData::flyNum, true, 4, "Fly"},
+        {UIItemType::MaxSpeed, 5, ItemType::MaxSpeed, 10, &MainData::maxSpeed, true, 5, "MaxSpeed"},
+        {UIItemType::DoubleCoin, 6, ItemType::DoubleCoin, 11, &MainData::doubleCoin, true, 7, "DoubleCoin"},
+        {UIItemType::Monster, 7, ItemType::Monster, 5, &MainData::monsterNum, true, 0, "Monster"},
+        {UIItemType::YZXZ, 8, ItemType::YZXZ, 12, &MainData::yzxzNum, true, 6, "YZXZ"},
+        {UIItemType::MagicSword, 9, ItemType::MagicSword, 13, &MainData::magicSword, true, 8, "MagicSword"},
+        {UIItemType::MagicShield, 10, ItemType::MagicShield, 14, &MainData::magicShield, true, 9, "MagicShield"},
+        {UIItemType::Bollte, 11, ItemType::Bollte, 15, &MainData::bollteNum, true, 10, "Bollte"},
+    };
+    ASSERT_GE(HeroLedger::Tools().size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(static_cast<int>(c.type), c.bar);
+        EXPECT_EQ(static_cast<int>(c.pickup), c.pickupValue);
+        EXPECT_STREQ(UIItemTypeName(c.type), c.name);
+        EXPECT_EQ(IsTreasure(c.pickup), c.treasure);
+        const HeroLedger::ToolRow* row = HeroLedger::FindTool(c.type);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->Pickup(), c.pickup);
+        EXPECT_TRUE(row->Count() == c.count) << "the row counts in another member";
+        EXPECT_EQ(row->place, c.place);
+        EXPECT_NE(std::string(row->picture), "") << "every button shows its tool";
+        EXPECT_NE(std::string(row->des), "");
+    }
+    EXPECT_STREQ(UIItemTypeName(UIItemType::None), "None");
+    for (ItemType stat : {ItemType::Key, ItemType::Coin, ItemType::Damage, ItemType::Armor, ItemType::Hp})
+        EXPECT_FALSE(IsTreasure(stat));
+    // Only the two placed tools switch markers on.
+    EXPECT_NE(HeroLedger::FindTool(UIItemType::Bomb)->markers, nullptr);
+    EXPECT_NE(HeroLedger::FindTool(UIItemType::Transfer)->markers, nullptr);
+    int placed = 0;
+    for (const HeroLedger::ToolRow& r : HeroLedger::Tools()) placed += r.markers != nullptr;
+    EXPECT_EQ(placed, 2);
+}
+
+// The record keeps the counts where the save file has always had them: together, in the kinds'
+// list order, between the second shop's flag and the first one-time tip; a kind added later
+// counts at the end of the block.
+TEST(HeroLedgerTools, TheRecordVisitsTheCountsAtTheirPlaceInTheFile) {
+    struct Names : FieldVisitor {
+        std::vector<std::string> seen;
+        void Field(const char* name, bool&) override { seen.push_back(name); }
+        void Field(const char* name, int32_t&) override { seen.push_back(name); }
+        void Field(const char* name, int64_t&) override { seen.push_back(name); }
+        void Field(const char* name, float&) override { seen.push_back(name); }
+        void Field(const char* name, std::string&) override { seen.push_back(name); }
+        void Field(const char* name, std::vector<bool>&) override { seen.push_back(name); }
+        void Field(const char* name, std::vector<std::string>&) override { seen.push_back(name); }
+        void Field(const char* name, Vec2&) override { seen.push_back(name); }
+        void Field(const char* name, Vec3&) override { seen.push_back(name); }
+        void Field(const char* name, Color&) override { seen.push_back(name); }
+        void Field(const char* name, RefBase&) override { seen.push_back(name); }
+        void List(const char* name, ListAccess&) override { seen.push_back(name); }
+    } names;
+    MainData d;
+    d.VisitFields(names);
+    const std::vector<std::string> expected = {"isFireShop2", "flyNum", "maxSpeed", "bombNum", "transferNum", "stairNum",
+                                               "doubleCoin", "monsterNum", "yzxzNum", "magicSword", "magicShield",
+                                               "bollteNum"};
+    auto at = std::find(names.seen.begin(), names.seen.end(), "isFireShop2");
+    const auto counts = static_cast<std::ptrdiff_t>(HeroLedger::Tools().size());
+    ASSERT_GE(names.seen.end() - at, 2 + counts);
+    EXPECT_EQ(std::vector<std::string>(at, at + static_cast<std::ptrdiff_t>(expected.size())), expected);
+    EXPECT_EQ(at[1 + counts], "isFirstOpenEnemyInfo") << "one count per tool kind, all in one block";
+    // A fresh game owns none of any tool; a value NewData forgets to reset would show here.
+    MainData used = MainData::Fresh();
+    for (const HeroLedger::ToolRow& r : HeroLedger::Tools()) used.*r.Count() = 5;
+    used.NewData();
+    for (const HeroLedger::ToolRow& r : HeroLedger::Tools()) EXPECT_EQ(used.*r.Count(), 0) << UIItemTypeName(r.type);
+}
+
 }  // namespace
 
 // Counts from a hostile save sit at the 32-bit limits: every gain and loss stops there, and the
@@ -192,18 +282,18 @@ TEST(HeroLedgerTools, EveryToolKindHasOneRowReachedByItsKindAndItsPickup) {
     std::set<const int32_t*> counts;
     const MainData probe;
     for (const HeroLedger::ToolRow& r : HeroLedger::Tools()) {
-        SCOPED_TRACE(r.key);
+        SCOPED_TRACE(UIItemTypeName(r.type));
         EXPECT_EQ(HeroLedger::FindTool(r.type), &r);
-        EXPECT_EQ(HeroLedger::ToolForPickup(r.pickup), &r);
+        EXPECT_EQ(HeroLedger::ToolForPickup(r.Pickup()), &r);
         EXPECT_TRUE(kinds.insert(static_cast<int>(r.type)).second);
-        EXPECT_TRUE(pickups.insert(static_cast<int>(r.pickup)).second);
-        EXPECT_TRUE(keys.insert(r.key).second) << "the dump names each tool once";
-        EXPECT_TRUE(counts.insert(&(probe.*r.count)).second) << "each tool counts in a member of its own";
+        EXPECT_TRUE(pickups.insert(static_cast<int>(r.Pickup())).second);
+        EXPECT_TRUE(keys.insert(UIItemTypeName(r.type)).second) << "the dump names each tool once";
+        EXPECT_TRUE(counts.insert(&(probe.*r.Count())).second) << "each tool counts in a member of its own";
         // The row's count is the one the ledger changes.
         MainData d;
-        const int32_t before = d.*r.count;
+        const int32_t before = d.*r.Count();
         HeroLedger(d, {}).ChangeTool(r.type, 2);
-        EXPECT_EQ(d.*r.count, before + 2);
+        EXPECT_EQ(d.*r.Count(), before + 2);
     }
     for (int t = static_cast<int>(UIItemType::Transfer); t <= static_cast<int>(UIItemType::Bollte); ++t)
         EXPECT_TRUE(kinds.count(t)) << "tool-bar kind " << t << " has no row";

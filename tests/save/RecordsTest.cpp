@@ -1,6 +1,11 @@
 // The save records: built and fresh values, what NewData touches, and the repair of old files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "BuildPaths.h"
 #include "platform/JsonFields.h"
 #include "save/EnemyData.h"
 #include "save/GameData.h"
@@ -156,6 +161,37 @@ TEST(RecordsTest, EnemyAndRoomBuiltValues) {
     EXPECT_EQ(ToJson(r).dump(),
               R"({"enemyData":[],"itemData":[],"doorData":[],"npcData":[],"speStopItemData":[],)"
               R"("speItemData":[]})");
+}
+
+// The shipped saves were written by the game: read and written again, their members must come
+// out as the very same text, in the same order, or a record change has moved, renamed or lost a
+// member. A member added to the record since is written with its built value.
+TEST(RecordsTest, TheWalkthroughSavesReadCleanAndWriteBackUnchanged) {
+    namespace fs = std::filesystem;
+    size_t seen = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(TOWER_CONTENT_DIR) / "Walkthrough" / "Saves", ec)) {
+        const fs::path file = e.path() / "MainData";
+        if (!fs::is_regular_file(file)) continue;
+        SCOPED_TRACE(file.string());
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        MainData d;
+        EXPECT_TRUE(FromJson(nlohmann::json::parse(text.str()), d).empty());
+        d.AfterLoad();
+        const nlohmann::json stored = nlohmann::json::parse(text.str());
+        MainData constructed;
+        const nlohmann::ordered_json built = ToJson(constructed), written = ToJson(d);
+        nlohmann::ordered_json kept = nlohmann::ordered_json::object();
+        for (const auto& [name, value] : written.items()) {
+            if (stored.contains(name)) kept[name] = value;
+            else EXPECT_EQ(value, built[name]) << name << " is not in the file";
+        }
+        EXPECT_EQ(kept.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), text.str());
+        ++seen;
+    }
+    EXPECT_GE(seen, 7u) << "the walkthrough ships its saved games";
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // and entering another game leaves exactly one HUD listening.
 #include "ui/GamePanel.h"
 
+#include <algorithm>
+
 #include "core/BaseMsg.h"
 #include "core/EventManager.h"
+#include "flow/HeroLedger.h"
+#include "items/ItemButton.h"
 #include "platform/Resources.h"
 #include "platform/Widgets.h"
 #include "ui/UiFixture.h"
@@ -98,4 +102,49 @@ TEST_F(ScreenGamePanelTest, LoadingAnotherSlotDuringPlayLeavesOneFreshHudListeni
 }
 
 }  // namespace
+// The tool bar is the ledger's rows made buttons: one per row, named after its kind, in the row's
+// place, showing the row's name, description and picture, switching the row's markers, counting
+// in its own text; the button template is gone and the shared highlight rests on the first place.
+TEST_F(ScreenGamePanelTest, TheToolBarHasOneButtonPerToolRowInTheRowsPlace) {
+    EnterGame();
+    GamePanel* hud = Panel<GamePanel>();
+    GameObject* bar = hud->item->Find("LPanel/Tools");
+    ASSERT_NE(bar, nullptr);
+    std::vector<const HeroLedger::ToolRow*> rows;
+    for (const HeroLedger::ToolRow& r : HeroLedger::Tools()) rows.push_back(&r);
+    std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->place < b->place; });
+    ASSERT_EQ(bar->ChildCount(), rows.size()) << "one button per row (the highlight sits in the selected one)";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const HeroLedger::ToolRow& r = *rows[i];
+        GameObject* o = bar->Child(i);
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(o->name, UIItemTypeName(r.type)) << "the bar's order is the rows' places";
+        EXPECT_TRUE(o->activeSelf());
+        auto* b = o->GetComponent<ItemButton>();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->type, r.type);
+        EXPECT_EQ(b->myName, r.name);
+        EXPECT_EQ(b->des, r.des);
+        EXPECT_EQ(b->numText.get(), o->Find("Num")) << "each button counts in its own text";
+        EXPECT_EQ(static_cast<bool>(b->objPre), r.markers != nullptr);
+        if (r.markers) {
+            EXPECT_EQ(b->objPre.path, r.markers);
+        }
+        Image* icon = o->Find("Icon") ? o->Find("Icon")->GetComponent<Image>() : nullptr;
+        ASSERT_NE(icon, nullptr);
+        EXPECT_NE(icon->picture.asset, nullptr) << r.picture << " is in the content";
+        ASSERT_NE(o->rect, nullptr);
+        EXPECT_EQ(o->rect->pos.x, 52.0f * static_cast<float>(r.place % 4));
+        EXPECT_EQ(o->rect->pos.y, 72.0f * static_cast<float>(r.place / 4));
+    }
+    GameObject* first = bar->Child(0);
+    GameObject* highlight = first->Find("Green");
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_TRUE(highlight->activeSelf());
+    EXPECT_EQ(first->GetComponent<ItemButton>()->greenGuide.get(), highlight) << "the buttons share the bar's highlight";
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_EQ(bar->Child(i)->GetComponent<ItemButton>()->greenGuide.get(), highlight);
+    EXPECT_EQ(hud->item->Find("LPanel/Tools/Tool"), nullptr) << "the button template leaves the bar";
+    EXPECT_EQ(TextAt("RPanel/ItemInfo/Name"), rows.front()->name) << "the first place is selected when the bar appears";
+}
+
 }  // namespace uitest
