@@ -137,9 +137,13 @@ def main():
     pairs = scan(src)
     rules = rules_sources(pathlib.Path(args.cmake))
 
+    # The folders' graph is the scene's: an include of a pure rule or of a value header it computes
+    # on reaches the rules' library below the scene, wherever the header happens to sit.
     graph, example = {}, {}
     for a_file, header in pairs:
         a, b = folder(a_file), folder(header)
+        if header in rules or header in RULES_VALUE_HEADERS:
+            continue
         if a != b:
             graph.setdefault(a, set()).add(b)
             example.setdefault((a, b), (a_file, header))

@@ -85,6 +85,11 @@ class LayerCheck(unittest.TestCase):
         rc, out = self.run_check({"npcs/A.cpp": ["hero/B.h"]})
         self.assertIn("folder include cycles: 0 (0 between two folders)", out)
         self.assertEqual(rc, 0, out)
+        # The rules' library is below the scene: a rule's or value header's place makes no cycle.
+        rc, out = self.run_check({"save/MainData.h": ["items/UIItemType.h"], "items/A.cpp": ["save/MainData.h"],
+                                  "floors/B.cpp": ["flow/HeroLedger.h"], "flow/C.cpp": ["floors/D.h"]})
+        self.assertIn("folder include cycles: 0 (0 between two folders)", out)
+        self.assertEqual(rc, 0, out)
 
 
 if __name__ == "__main__":
