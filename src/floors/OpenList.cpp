@@ -86,6 +86,12 @@ void OpenList::IntroSort(Index lo, Index hi, int depthLimit) {
             return;
         }
         --depthLimit;
+        // A sorted range whose pivot key is untracked: the partition only moves untracked
+        // entries among themselves and the keys end as they began, so only its split is needed.
+        if (sorted && k[lo + ((hi - lo) >> 1)] > trackedUpTo_) {
+            hi = SortedSplit(lo, hi) - 1;
+            continue;
+        }
         const Index p = Partition(lo, hi);
         // Everything right of the pivot is at least the pivot.
         if (k[p] > trackedUpTo_)
@@ -141,6 +147,28 @@ OpenList::Index OpenList::Partition(Index lo, Index hi) {
     }
     if (left != hi - 1) Swap(left, hi - 1);
     return left;
+}
+
+// Where Partition(lo, hi) puts the pivot of a sorted range (no descents, more than 16 entries,
+// a tracked key at lo) whose middle key v is untracked. The median of three moves nothing; the
+// pivot swap leaves w = k[hi - 1] at mid. Let [s, e] be v's run (s > lo, as k[lo] < v). The up
+// scan stops at s, s + 1, ... (every key from s on is at least v); the down scan, from hi - 2,
+// stops at the keys not above v in descending order: E = min(e, hi - 2), E - 1, ..., skipping
+// mid when w > v, then everything below s. Pairs are swapped while the up index is below the
+// down one, so the split is s + t for the least t with s + t >= R(t). Every entry swapped lies
+// at s or above, untracked; the left part keeps its keys (below v, then v's) and the right part,
+// which the recursion would sort keys-only, holds the rest: the range's keys end as they began.
+OpenList::Index OpenList::SortedSplit(Index lo, Index hi) const {
+    const float* k = keys_.data();
+    const Index mid = lo + ((hi - lo) >> 1);
+    const float v = k[mid];
+    const Index s = PrevBit(changes_, mid, lo) + 1;
+    const Index e = k[hi] == v ? hi : NextBit(changes_, mid, hi);
+    const Index E = std::min(e, hi - 2);
+    const Index even = (E - s + 1) / 2;  // ceil((E - s) / 2): the least t with s + t >= E - t
+    if (k[hi - 1] == v || even < E - mid) return s + even;
+    // From t = E - mid on, the down index runs one lower: the least t with s + t >= E - t - 1.
+    return s + std::max(E - mid, (E - s) / 2);
 }
 
 OpenList::Index OpenList::ScanUp(Index i, float v) const {

@@ -50,6 +50,8 @@ private:
 
     void IntroSort(Index lo, Index hi, int depthLimit);
     Index Partition(Index lo, Index hi);
+    // Partition's split point for a sorted range with an untracked pivot, which it leaves as is.
+    Index SortedSplit(Index lo, Index hi) const;
     void SmallSort(Index lo, Index hi);
     void HeapSort(Index lo, Index hi);
     // Puts the keys of a range that holds no tracked key in order, cells untouched: whatever
