@@ -41,11 +41,9 @@ void OpenList::Clear(size_t capacity, float trackedUpTo) {
     trackedUpTo_ = trackedUpTo;
     keys_.clear();
     cells_.clear();
-    descents_.clear();
     changes_.clear();
     keys_.reserve(capacity);
     cells_.reserve(capacity);
-    descents_.reserve(capacity / 64 + 1);
     changes_.reserve(capacity / 64 + 1);
     head_ = 0;
 }
@@ -54,10 +52,7 @@ void OpenList::Push(float f, uint32_t cell) {
     keys_.push_back(f);
     cells_.push_back(cell);
     const size_t n = keys_.size();
-    if ((n - 1) / 64 >= descents_.size()) {
-        descents_.push_back(0);
-        changes_.push_back(0);
-    }
+    if ((n - 1) / 64 >= changes_.size()) changes_.push_back(0);
     if (n >= 2) RefreshBoundary(static_cast<Index>(n - 2));
 }
 
@@ -67,14 +62,14 @@ void OpenList::Sort() {
     IntroSort(static_cast<Index>(head_), static_cast<Index>(keys_.size() - 1), list_sort_detail::DepthLimit(static_cast<Index>(n)));
 }
 
-// The list sort's loop and recursion, step for step; the shortcuts only apply to ranges without
-// descents, where the list sort's own steps are known not to move anything (small ranges) or to
+// The list sort's loop and recursion, step for step; the shortcuts only apply to sorted ranges,
+// where the list sort's own steps are known not to move anything (small ranges) or to
 // be the tie permutation (all-equal ranges).
 void OpenList::IntroSort(Index lo, Index hi, int depthLimit) {
     const float* k = keys_.data();
     while (hi > lo) {
         const Index size = hi - lo + 1;
-        const bool sorted = NextBit(descents_, lo, hi) == hi;
+        const bool sorted = IsSorted(lo, hi);
         if (size <= kSmallRange) {
             if (!sorted) SmallSort(lo, hi);
             return;
@@ -149,7 +144,7 @@ OpenList::Index OpenList::Partition(Index lo, Index hi) {
     return left;
 }
 
-// Where Partition(lo, hi) puts the pivot of a sorted range (no descents, more than 16 entries,
+// Where Partition(lo, hi) puts the pivot of a sorted range (more than 16 entries,
 // a tracked key at lo) whose middle key v is untracked. The median of three moves nothing; the
 // pivot swap leaves w = k[hi - 1] at mid. Let [s, e] be v's run (s > lo, as k[lo] < v). The up
 // scan stops at s, s + 1, ... (every key from s on is at least v); the down scan, from hi - 2,
@@ -282,7 +277,7 @@ void OpenList::Swap(Index i, Index j) {
 
 void OpenList::SortKeysOnly(Index lo, Index hi) {
     if (hi <= lo) return;
-    if (NextBit(descents_, lo, hi) == hi) return;
+    if (IsSorted(lo, hi)) return;
     // The range is a few runs of equal keys: count them by run, not by entry.
     keyCounts_.clear();
     for (Index i = lo; i <= hi;) {
@@ -300,7 +295,6 @@ void OpenList::SortKeysOnly(Index lo, Index hi) {
     }
     std::sort(keyCounts_.begin(), keyCounts_.end());
     float* k = keys_.data();
-    ClearBits(descents_, lo, hi - 1);
     ClearBits(changes_, lo, hi - 1);
     Index at = lo;
     for (const auto& [key, count] : keyCounts_) {
