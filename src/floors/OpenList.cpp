@@ -269,10 +269,8 @@ void OpenList::Swap(Index i, Index j) {
     std::swap(c[i], c[j]);
     if (k[i] == k[j]) return;
     std::swap(k[i], k[j]);
-    RefreshBoundary(i - 1);
-    RefreshBoundary(i);
-    RefreshBoundary(j - 1);
-    RefreshBoundary(j);
+    RefreshAround(i);
+    RefreshAround(j);
 }
 
 void OpenList::SortKeysOnly(Index lo, Index hi) {
@@ -321,5 +319,17 @@ void OpenList::ClearBits(std::vector<uint64_t>& bits, Index from, Index to) {
 }
 
 void OpenList::RefreshBoundaries(Index from, Index to) {
-    for (Index i = from; i <= to; ++i) RefreshBoundary(i);
+    from = std::max<Index>(from, 0);
+    to = std::min(to, static_cast<Index>(keys_.size()) - 2);
+    const float* k = keys_.data();
+    // A word's worth of edges at a time.
+    for (Index i = from; i <= to;) {
+        const Index last = std::min(to, i | 63);
+        uint64_t edges = 0;
+        for (Index j = i; j <= last; ++j) edges |= uint64_t{k[j] != k[j + 1]} << (j & 63);
+        const uint64_t mask = (~uint64_t{0} << (i & 63)) & (~uint64_t{0} >> (63 - (last & 63)));
+        uint64_t& w = changes_[static_cast<size_t>(i) >> 6];
+        w = (w & ~mask) | edges;
+        i = last + 1;
+    }
 }

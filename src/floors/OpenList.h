@@ -75,6 +75,7 @@ private:
     // stale): changes_ bit i when keys_[i] != keys_[i + 1]. A range is in order when its key
     // rises at every change: the changes are few, far fewer than the entries.
     void RefreshBoundary(Index i);
+    void RefreshAround(Index i);  // the edges on both sides of entry i
     bool IsSorted(Index lo, Index hi) const;  // no key in [lo, hi) above the next one
     void RefreshBoundaries(Index from, Index to);
     static void ClearBits(std::vector<uint64_t>& bits, Index from, Index to);  // [from, to]
@@ -108,6 +109,19 @@ inline void OpenList::RefreshBoundary(Index i) {
     const size_t w = static_cast<size_t>(i) >> 6;
     const float here = keys_[static_cast<size_t>(i)], next = keys_[static_cast<size_t>(i) + 1];
     changes_[w] = (changes_[w] & ~bit) | (here != next ? bit : 0);
+}
+
+inline void OpenList::RefreshAround(Index i) {
+    const float* k = keys_.data();
+    if ((i & 63) != 0 && static_cast<size_t>(i) + 1 < keys_.size()) {  // i > 0, and both edges in one word
+        const int at = static_cast<int>((i - 1) & 63);
+        const uint64_t edges = (uint64_t{k[i - 1] != k[i]} | uint64_t{k[i] != k[i + 1]} << 1) << at;
+        uint64_t& w = changes_[static_cast<size_t>(i) >> 6];
+        w = (w & ~(uint64_t{3} << at)) | edges;
+        return;
+    }
+    RefreshBoundary(i - 1);
+    RefreshBoundary(i);
 }
 
 inline bool OpenList::IsSorted(Index lo, Index hi) const {
