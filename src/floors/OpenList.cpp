@@ -41,11 +41,9 @@ void OpenList::Clear(size_t capacity, float trackedUpTo) {
     trackedUpTo_ = trackedUpTo;
     keys_.clear();
     cells_.clear();
-    descents_.clear();
     changes_.clear();
     keys_.reserve(capacity);
     cells_.reserve(capacity);
-    descents_.reserve(capacity / 64 + 1);
     changes_.reserve(capacity / 64 + 1);
     head_ = 0;
 }
@@ -54,10 +52,7 @@ void OpenList::Push(float f, uint32_t cell) {
     keys_.push_back(f);
     cells_.push_back(cell);
     const size_t n = keys_.size();
-    if ((n - 1) / 64 >= descents_.size()) {
-        descents_.push_back(0);
-        changes_.push_back(0);
-    }
+    if ((n - 1) / 64 >= changes_.size()) changes_.push_back(0);
     if (n >= 2) RefreshBoundary(static_cast<Index>(n - 2));
 }
 
@@ -67,14 +62,14 @@ void OpenList::Sort() {
     IntroSort(static_cast<Index>(head_), static_cast<Index>(keys_.size() - 1), list_sort_detail::DepthLimit(static_cast<Index>(n)));
 }
 
-// The list sort's loop and recursion, step for step; the shortcuts only apply to ranges without
-// descents, where the list sort's own steps are known not to move anything (small ranges) or to
+// The list sort's loop and recursion, step for step; the shortcuts only apply to sorted ranges,
+// where the list sort's own steps are known not to move anything (small ranges) or to
 // be the tie permutation (all-equal ranges).
 void OpenList::IntroSort(Index lo, Index hi, int depthLimit) {
     const float* k = keys_.data();
     while (hi > lo) {
         const Index size = hi - lo + 1;
-        const bool sorted = NextBit(descents_, lo, hi) == hi;
+        const bool sorted = IsSorted(lo, hi);
         if (size <= kSmallRange) {
             if (!sorted) SmallSort(lo, hi);
             return;
@@ -86,6 +81,12 @@ void OpenList::IntroSort(Index lo, Index hi, int depthLimit) {
             return;
         }
         --depthLimit;
+        // A sorted range whose pivot key is untracked: the partition only moves untracked
+        // entries among themselves and the keys end as they began, so only its split is needed.
+        if (sorted && k[lo + ((hi - lo) >> 1)] > trackedUpTo_) {
+            hi = SortedSplit(lo, hi) - 1;
+            continue;
+        }
         const Index p = Partition(lo, hi);
         // Everything right of the pivot is at least the pivot.
         if (k[p] > trackedUpTo_)
@@ -141,6 +142,28 @@ OpenList::Index OpenList::Partition(Index lo, Index hi) {
     }
     if (left != hi - 1) Swap(left, hi - 1);
     return left;
+}
+
+// Where Partition(lo, hi) puts the pivot of a sorted range (more than 16 entries,
+// a tracked key at lo) whose middle key v is untracked. The median of three moves nothing; the
+// pivot swap leaves w = k[hi - 1] at mid. Let [s, e] be v's run (s > lo, as k[lo] < v). The up
+// scan stops at s, s + 1, ... (every key from s on is at least v); the down scan, from hi - 2,
+// stops at the keys not above v in descending order: E = min(e, hi - 2), E - 1, ..., skipping
+// mid when w > v, then everything below s. Pairs are swapped while the up index is below the
+// down one, so the split is s + t for the least t with s + t >= R(t). Every entry swapped lies
+// at s or above, untracked; the left part keeps its keys (below v, then v's) and the right part,
+// which the recursion would sort keys-only, holds the rest: the range's keys end as they began.
+OpenList::Index OpenList::SortedSplit(Index lo, Index hi) const {
+    const float* k = keys_.data();
+    const Index mid = lo + ((hi - lo) >> 1);
+    const float v = k[mid];
+    const Index s = PrevBit(changes_, mid, lo) + 1;
+    const Index e = k[hi] == v ? hi : NextBit(changes_, mid, hi);
+    const Index E = std::min(e, hi - 2);
+    const Index even = (E - s + 1) / 2;  // ceil((E - s) / 2): the least t with s + t >= E - t
+    if (k[hi - 1] == v || even < E - mid) return s + even;
+    // From t = E - mid on, the down index runs one lower: the least t with s + t >= E - t - 1.
+    return s + std::max(E - mid, (E - s) / 2);
 }
 
 OpenList::Index OpenList::ScanUp(Index i, float v) const {
@@ -246,15 +269,13 @@ void OpenList::Swap(Index i, Index j) {
     std::swap(c[i], c[j]);
     if (k[i] == k[j]) return;
     std::swap(k[i], k[j]);
-    RefreshBoundary(i - 1);
-    RefreshBoundary(i);
-    RefreshBoundary(j - 1);
-    RefreshBoundary(j);
+    RefreshAround(i);
+    RefreshAround(j);
 }
 
 void OpenList::SortKeysOnly(Index lo, Index hi) {
     if (hi <= lo) return;
-    if (NextBit(descents_, lo, hi) == hi) return;
+    if (IsSorted(lo, hi)) return;
     // The range is a few runs of equal keys: count them by run, not by entry.
     keyCounts_.clear();
     for (Index i = lo; i <= hi;) {
@@ -272,7 +293,6 @@ void OpenList::SortKeysOnly(Index lo, Index hi) {
     }
     std::sort(keyCounts_.begin(), keyCounts_.end());
     float* k = keys_.data();
-    ClearBits(descents_, lo, hi - 1);
     ClearBits(changes_, lo, hi - 1);
     Index at = lo;
     for (const auto& [key, count] : keyCounts_) {
@@ -299,5 +319,17 @@ void OpenList::ClearBits(std::vector<uint64_t>& bits, Index from, Index to) {
 }
 
 void OpenList::RefreshBoundaries(Index from, Index to) {
-    for (Index i = from; i <= to; ++i) RefreshBoundary(i);
+    from = std::max<Index>(from, 0);
+    to = std::min(to, static_cast<Index>(keys_.size()) - 2);
+    const float* k = keys_.data();
+    // A word's worth of edges at a time.
+    for (Index i = from; i <= to;) {
+        const Index last = std::min(to, i | 63);
+        uint64_t edges = 0;
+        for (Index j = i; j <= last; ++j) edges |= uint64_t{k[j] != k[j + 1]} << (j & 63);
+        const uint64_t mask = (~uint64_t{0} << (i & 63)) & (~uint64_t{0} >> (63 - (last & 63)));
+        uint64_t& w = changes_[static_cast<size_t>(i) >> 6];
+        w = (w & ~mask) | edges;
+        i = last + 1;
+    }
 }

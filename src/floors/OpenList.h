@@ -5,16 +5,17 @@
 // Sort() walks the very same recursion (same ranges, pivots, depth budget and fallbacks) on the
 // same array and leaves every entry where the list sort's moves leave it; it only skips the
 // comparisons whose outcome it already knows, and does runs of moves whose pattern is known in
-// one go. It knows them from two bit sets kept up to date after every move that changes a key:
-// where a key exceeds the next one (descents) and where it differs from it (run edges). So a
-// partition scan crosses a whole run of keys below (above) the pivot at once; when both scans
-// stop inside runs of equal keys, the pairwise swaps that follow, until either run or the
-// crossing ends, are one block exchange; a range without descents of 16 entries or fewer is left
-// as it is, as the small sorts leave sorted input; and a range without descents whose ends are
-// equal is all-equal, where every comparison is a tie, so the sort's effect is a fixed
-// permutation of its length and remaining depth, computed once by running ListSort's own sorter
-// and then replayed. Between sorts the list is the last sort's output (no descents) plus the few
-// entries appended since, so only the ranges those entries fall into need real comparisons.
+// one go. It knows them from a bit set kept up to date after every move that changes a key:
+// where a key differs from the next one (run edges; a range is in order when the key rises at
+// each of its edges). So a partition scan crosses a whole run of keys below (above) the pivot at
+// once; when both scans stop inside runs of equal keys, the pairwise swaps that follow, until
+// either run or the crossing ends, are one block exchange; a sorted range of 16 entries or fewer
+// is left as it is, as the small sorts leave sorted input; a sorted range whose ends are equal is
+// all-equal, where every comparison is a tie, so the sort's effect is a fixed permutation of its
+// length and remaining depth, computed once by running ListSort's own sorter and then replayed;
+// and a sorted range whose pivot key is untracked only needs its split point. Between sorts the
+// list is the last sort's output (sorted) plus the few entries appended since, so only the ranges
+// those entries fall into need real comparisons.
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -50,6 +51,8 @@ private:
 
     void IntroSort(Index lo, Index hi, int depthLimit);
     Index Partition(Index lo, Index hi);
+    // Partition's split point for a sorted range with an untracked pivot, which it leaves as is.
+    Index SortedSplit(Index lo, Index hi) const;
     void SmallSort(Index lo, Index hi);
     void HeapSort(Index lo, Index hi);
     // Puts the keys of a range that holds no tracked key in order, cells untouched: whatever
@@ -69,8 +72,11 @@ private:
     }
 
     // Boundary bits, kept up to date after every move that changes a key (bits below head_ are
-    // stale): descents_ bit i when keys_[i] > keys_[i + 1], changes_ bit i when they differ.
+    // stale): changes_ bit i when keys_[i] != keys_[i + 1]. A range is in order when its key
+    // rises at every change: the changes are few, far fewer than the entries.
     void RefreshBoundary(Index i);
+    void RefreshAround(Index i);  // the edges on both sides of entry i
+    bool IsSorted(Index lo, Index hi) const;  // no key in [lo, hi) above the next one
     void RefreshBoundaries(Index from, Index to);
     static void ClearBits(std::vector<uint64_t>& bits, Index from, Index to);  // [from, to]
     // The first set bit in [from, limit), else limit; the last in [floor, before), else floor - 1.
@@ -79,7 +85,6 @@ private:
 
     std::vector<float> keys_;
     std::vector<uint32_t> cells_;
-    std::vector<uint64_t> descents_;
     std::vector<uint64_t> changes_;
     size_t head_ = 0;
     float trackedUpTo_ = std::numeric_limits<float>::infinity();
@@ -103,8 +108,27 @@ inline void OpenList::RefreshBoundary(Index i) {
     const uint64_t bit = uint64_t{1} << (i & 63);
     const size_t w = static_cast<size_t>(i) >> 6;
     const float here = keys_[static_cast<size_t>(i)], next = keys_[static_cast<size_t>(i) + 1];
-    descents_[w] = (descents_[w] & ~bit) | (here > next ? bit : 0);
     changes_[w] = (changes_[w] & ~bit) | (here != next ? bit : 0);
+}
+
+inline void OpenList::RefreshAround(Index i) {
+    const float* k = keys_.data();
+    if ((i & 63) != 0 && static_cast<size_t>(i) + 1 < keys_.size()) {  // i > 0, and both edges in one word
+        const int at = static_cast<int>((i - 1) & 63);
+        const uint64_t edges = (uint64_t{k[i - 1] != k[i]} | uint64_t{k[i] != k[i + 1]} << 1) << at;
+        uint64_t& w = changes_[static_cast<size_t>(i) >> 6];
+        w = (w & ~(uint64_t{3} << at)) | edges;
+        return;
+    }
+    RefreshBoundary(i - 1);
+    RefreshBoundary(i);
+}
+
+inline bool OpenList::IsSorted(Index lo, Index hi) const {
+    const float* k = keys_.data();
+    for (Index i = NextBit(changes_, lo, hi); i < hi; i = NextBit(changes_, i + 1, hi))
+        if (k[i] > k[i + 1]) return false;
+    return true;
 }
 
 inline OpenList::Index OpenList::NextBit(const std::vector<uint64_t>& bits, Index from, Index limit) {

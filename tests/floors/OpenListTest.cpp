@@ -205,4 +205,41 @@ TEST(OpenList, TrackedCellsMatchTheListSortOnSearchShapedLists) {
     }
 }
 
+// Sorted lists (as the search's list is when no new entry lands below its tail) with cells
+// tracked only under a key below the middle one: the sort splits such ranges without moving
+// anything, and must split them exactly where the list sort does. Runs are long and short, the
+// middle key's run may or may not reach the end, and a popped front shifts every index.
+TEST(OpenList, SortedListsWithAnUntrackedMiddleSplitAsTheListSort) {
+    std::mt19937 rng(81);
+    OpenList list;
+    int checked = 0;
+    for (int round = 0; round < 6000; ++round) {
+        const size_t n = 17 + rng() % 700;
+        const unsigned meanRun = 1 + rng() % (round % 3 == 0 ? 4 : 200);
+        std::vector<Entry> input;
+        float key = static_cast<float>(rng() % 20);
+        while (input.size() < n) {
+            const size_t run = 1 + rng() % (2 * meanRun);
+            for (size_t i = 0; i < run && input.size() < n; ++i) input.push_back({key, static_cast<uint32_t>(input.size())});
+            key += static_cast<float>(1 + rng() % 2);
+        }
+        const float middle = input[(n - 1) / 2].f;
+        if (input.front().f == middle) continue;  // nothing below the middle key to track
+        // Tracked up to the front key, just under the middle key, or somewhere between.
+        const float tracked = round % 3 == 0 ? input.front().f : round % 3 == 1 ? middle - 0.5f : (input.front().f + middle) / 2;
+        const bool offset = rng() % 2 == 0;
+        list.Clear(n + 1, tracked);
+        if (offset) {
+            list.Push(-1.0f, 999999);
+            list.PopFront();
+        }
+        for (const Entry& e : input) list.Push(e.f, e.cell);
+        list.Sort();
+        ListSort(input, ByF);
+        ASSERT_EQ(DiffersTracked(list, input, tracked), "") << "round " << round << ", " << n << " entries, tracked up to " << tracked;
+        ++checked;
+    }
+    EXPECT_GT(checked, 4500);
+}
+
 }  // namespace
