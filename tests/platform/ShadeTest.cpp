@@ -31,31 +31,41 @@ TEST_P(ShadeTest, RoundsAsSdlsBlitOfTheSameColour) {
     // Only the colour channels show on an XRGB surface; its fourth byte is left to SDL.
     const uint32_t shown = format == SDL_PIXELFORMAT_ARGB8888 ? 0xFFFFFFFFu : 0x00FFFFFFu;
     SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format);
-    SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format);
-    SDL_Surface* colour = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_TRUE(ours && sdl && colour);
+    SDL_Surface* blit = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format);
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, format);
+    SDL_Surface* colour = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(ours && blit && copy && colour);
+    // The renderer's own way: a texture copied one to one by the software renderer.
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(copy);
+    ASSERT_TRUE(renderer) << SDL_GetError();
     SDL_SetSurfaceBlendMode(colour, SDL_BLENDMODE_BLEND);
     long wrong = 0;
     for (uint32_t a = 0; a < 256; ++a) {
         for (int y = 0; y < 256; ++y)
-            for (int x = 0; x < 256; ++x) At(ours, x, y) = At(sdl, x, y) = Beneath(x, y);
-        for (int y = 0; y < 256; ++y) {
-            SDL_Rect row{0, y, 256, 1};
-            ASSERT_TRUE(shade::Fill(ours, row, Colour(a, y)));
-            for (int x = 0; x < 256; ++x) At(colour, x, 0) = Colour(a, y);
-            SDL_Rect src{0, 0, 256, 1};
-            ASSERT_EQ(SDL_BlitSurface(colour, &src, sdl, &row), 0) << SDL_GetError();
-        }
+            for (int x = 0; x < 256; ++x) {
+                At(ours, x, y) = At(blit, x, y) = At(copy, x, y) = Beneath(x, y);
+                At(colour, x, y) = Colour(a, y);
+            }
+        for (int y = 0; y < 256; ++y) ASSERT_TRUE(shade::Fill(ours, SDL_Rect{0, y, 256, 1}, Colour(a, y)));
+        ASSERT_EQ(SDL_BlitSurface(colour, nullptr, blit, nullptr), 0) << SDL_GetError();
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, colour);
+        ASSERT_TRUE(t) << SDL_GetError();
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer, t, nullptr, nullptr);
+        SDL_RenderFlush(renderer);
+        SDL_DestroyTexture(t);
         for (int y = 0; y < 256; ++y)
-            for (int x = 0; x < 256; ++x)
-                if ((At(ours, x, y) & shown) != (At(sdl, x, y) & shown) && ++wrong <= 5)
+            for (int x = 0; x < 256; ++x) {
+                uint32_t here = At(ours, x, y) & shown;
+                if ((here != (At(blit, x, y) & shown) || here != (At(copy, x, y) & shown)) && ++wrong <= 5)
                     ADD_FAILURE() << std::hex << "alpha " << a << ": " << Colour(a, y) << " over " << Beneath(x, y) << " is "
-                                  << At(sdl, x, y) << " through SDL, " << At(ours, x, y) << " here";
+                                  << At(blit, x, y) << " blitted, " << At(copy, x, y) << " copied by the renderer, " << At(ours, x, y)
+                                  << " here";
+            }
     }
     EXPECT_EQ(wrong, 0);
-    SDL_FreeSurface(ours);
-    SDL_FreeSurface(sdl);
-    SDL_FreeSurface(colour);
+    SDL_DestroyRenderer(renderer);
+    for (SDL_Surface* s : {ours, blit, copy, colour}) SDL_FreeSurface(s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ShadeTest, ::testing::Values(uint32_t{SDL_PIXELFORMAT_ARGB8888}, uint32_t{SDL_PIXELFORMAT_RGB888}));
