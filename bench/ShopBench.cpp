@@ -1,7 +1,9 @@
 // Speed of opening the attribute shop on floor 1: from the open request to the end of its first
-// drawn frame (logic frame plus offscreen software drawing), then closed outside the timing.
+// drawn frame (logic frame plus offscreen software drawing), then closed and the floor drawn
+// again outside the timing, so each opening is drawn over the floor's picture.
 // "Warm" opens the same labels each time; "NewLabels" changes the counter every time, so every
-// price text is a texture the renderer has not made yet.
+// price text is a texture the renderer has not made yet. "laidOut" counts the texts laid out and
+// drawn per opening.
 // Run: build/release/tower_bench --benchmark_filter=ShopOpen
 #include <benchmark/benchmark.h>
 
@@ -12,7 +14,7 @@
 #include "core/PanelManager.h"
 #include "flow/GameManager.h"
 #include "npcs/ShopPanel.h"
-#include "platform/Renderer.h"
+#include "platform/SdlRenderer.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +39,8 @@ void BM_ShopOpen(benchmark::State& state, bool newLabels, bool window = false) {
     GameManager* gm = GameManager::Instance();
     gm->data.coin = 1000000;
     r->Draw(game->world());
+    auto* sdl = dynamic_cast<SdlRenderer*>(r.get());
+    uint64_t laidOut = sdl ? sdl->stats().textRenders : 0, opened = 0;
     for (auto _ : state) {
         if (newLabels) ++gm->data.shop2Buy;
         PanelManager::Open<ShopPanel>({2});
@@ -47,8 +51,11 @@ void BM_ShopOpen(benchmark::State& state, bool newLabels, bool window = false) {
         PanelManager::Close<ShopPanel>();
         frames(1);
         if (window) r->DrawIfChanged(game->world());
+        else r->Draw(game->world());
+        ++opened;
         state.ResumeTiming();
     }
+    if (sdl && opened) state.counters["laidOut"] = static_cast<double>(sdl->stats().textRenders - laidOut) / static_cast<double>(opened);
     r.reset();
     game.reset();
     fs::remove_all(dir);

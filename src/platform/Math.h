@@ -33,7 +33,12 @@ struct Color {
     uint8_t G8() const { return Byte(g); }
     uint8_t B8() const { return Byte(b); }
     uint8_t A8() const { return Byte(a); }
-    static uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround((v < 0 ? 0 : v > 1 ? 1 : v) * 255.0f)); }
+    // Rounded half up, as std::lround does for these non-negative values, without its library call
+    // (text drawing makes several per pixel): a float's value plus one half is exact in a double.
+    static uint8_t Byte(float v) {
+        float x = (!(v > 0) ? 0 : v > 1 ? 1 : v) * 255.0f;  // NaN as 0
+        return static_cast<uint8_t>(static_cast<int>(static_cast<double>(x) + 0.5));
+    }
 };
 
 // Axis-aligned rectangle, x/y is the top-left corner (screen space, y grows downwards).

@@ -18,6 +18,7 @@
 #include "platform/RendererChoice.h"
 #include "platform/Resources.h"
 #include "platform/SdlRendererDraw.h"
+#include "platform/Shade.h"
 #include "platform/Widgets.h"
 #include "platform/World.h"
 #include "platform/WorldView.h"
@@ -112,15 +113,19 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Make(const Options& o, std::string& er
     r->software_ = SDL_GetRendererInfo(r->renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     r->retained_ = r->software_;
     r->presentRects_ = r->software_ && r->window_;
+    r->layerFormat_ = r->surface_ ? r->surface_->format->format : static_cast<uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+    if (r->window_ && r->software_) r->layerFormat_ = SDL_GetWindowPixelFormat(r->window_);
     r->out_ = r->ComputeOutput();
     return r;
 }
 
 SdlRenderer::~SdlRenderer() {
+    layer_.Release();
     for (auto& [p, e] : pictures_) FreeEntry(e);
     for (auto& [k, e] : shapes_) SDL_DestroyTexture(e.texture);
     for (auto& [k, e] : texts_)
         if (e.texture) SDL_DestroyTexture(e.texture);
+    for (TextEntry& e : spareTexts_) SDL_DestroyTexture(e.texture);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -262,7 +267,13 @@ SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* s) {
     return t;
 }
 
+SDL_Surface* SdlRenderer::OutputPixels() const {
+    SDL_Surface* s = surface_ ? surface_ : window_ && software_ ? SDL_GetWindowSurface(window_) : nullptr;
+    return s && s->w == out_.w && s->h == out_.h && shade::Supports(s->format->format) ? s : nullptr;
+}
+
 void SdlRenderer::Replay(const std::vector<SDL_Rect>* damage) const {
+    drawPixels_ = SDL_GetRenderTarget(renderer_) ? nullptr : OutputPixels();
     if (damage && appendFrom_ > 0) {
         ReplayWithin({0, 0, out_.w, out_.h}, appendFrom_);
     } else if (damage) {
@@ -302,6 +313,8 @@ void SdlRenderer::ReplayWithin(const SDL_Rect& limit, size_t from) const {
     for (size_t i = from; i < cmds_.size(); ++i) {
         const Cmd& c = cmds_[i];
         if (hidden && c.kind != Cmd::Kind::Clip) continue;
+        // A call that touches nothing inside the limit leaves it as it is.
+        if (!whole && (c.kind == Cmd::Kind::Fill || c.kind == Cmd::Kind::Copy) && !SDL_HasIntersection(&c.area, &limit)) continue;
         switch (c.kind) {
             case Cmd::Kind::Clear:
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -321,6 +334,12 @@ void SdlRenderer::ReplayWithin(const SDL_Rect& limit, size_t from) const {
                 SDL_RenderFillRect(renderer_, &c.dst);
                 break;
             case Cmd::Kind::Copy:
+                if (c.shade && drawPixels_) {
+                    SDL_Rect part = c.area;
+                    if (!whole && !SDL_IntersectRect(&c.area, &limit, &part)) break;
+                    SDL_RenderFlush(renderer_);  // what SDL holds back lies beneath
+                    if (shade::Fill(drawPixels_, part, c.shade)) break;
+                }
                 SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(c.texture, c.a);
                 SDL_SetTextureBlendMode(c.texture, c.blend);
@@ -363,7 +382,7 @@ void SdlRenderer::AddDamage(SDL_Rect r) {
 bool SdlRenderer::FindDamage() {
     damage_.clear();
     appendFrom_ = 0;
-    if (!retained_ || invalid_ || freshOverflow_ || shown_.empty() || cmds_.empty() || !(cmds_[0] == shown_[0])) return false;
+    if (invalid_ || freshOverflow_ || shown_.empty() || cmds_.empty() || !(cmds_[0] == shown_[0])) return false;
     auto isFresh = [&](const Cmd& c) { return c.texture && std::find(fresh_.begin(), fresh_.end(), c.texture) != fresh_.end(); };
     auto same = [&](const Cmd& a, const Cmd& b) { return a == b && !isFresh(a); };
     size_t n = cmds_.size(), m = shown_.size();
@@ -418,11 +437,48 @@ void SdlRenderer::Shown() {
 
 // ---- the frame -------------------------------------------------------------------------------
 
-void SdlRenderer::Draw(World& world) {
-    Record(world);
+void SdlRenderer::ReplayWhole() {
     damage_.clear();
     appendFrom_ = 0;
     Replay(nullptr);
+}
+
+bool SdlRenderer::DrawThroughLayer() {
+    if (!layered_) return false;
+    bool held = layer_.Holds(out_.w, out_.h);
+    bool inPart = false;
+    if (SDL_Surface* out = OutputPixels()) {
+        inPart = held && FindDamage();
+        SDL_RenderFlush(renderer_);
+        if (inPart) {
+            layer_.Restore(out);
+            if (!damage_.empty()) Replay(&damage_);
+            layer_.Keep(out, &damage_);
+        } else {
+            ReplayWhole();
+            layer_.Keep(out, nullptr);
+        }
+    } else {
+        if (!layer_.Bind(renderer_, out_.w, out_.h, layerFormat_)) return false;
+        inPart = held && FindDamage();
+        if (!inPart) ReplayWhole();
+        else if (!damage_.empty()) Replay(&damage_);
+        layer_.CopyOut(renderer_);
+    }
+    // The whole output was written: a window sends all of it.
+    damage_.clear();
+    appendFrom_ = 0;
+    ++counts_.layered;
+    if (inPart) ++counts_.layeredInPart;
+    return true;
+}
+
+void SdlRenderer::Draw(World& world) {
+    Record(world);
+    if (!DrawThroughLayer()) {
+        layer_.Forget();
+        ReplayWhole();
+    }
     Shown();
 }
 
@@ -432,16 +488,21 @@ bool SdlRenderer::DrawIfChanged(World& world) {
         fresh_.clear();
         return false;
     }
-    if (FindDamage()) {
-        if (damage_.empty()) {
-            Shown();
-            return false;
+    if (retained_) {
+        // The output keeps its picture: it is drawn over where the frame changed, which leaves
+        // the layer behind.
+        layer_.Forget();
+        if (FindDamage()) {
+            if (damage_.empty()) {
+                Shown();
+                return false;
+            }
+            Replay(&damage_);
+        } else {
+            ReplayWhole();
         }
-        Replay(&damage_);
-    } else {
-        damage_.clear();
-        appendFrom_ = 0;
-        Replay(nullptr);
+    } else if (!DrawThroughLayer()) {
+        ReplayWhole();
     }
     Shown();
     return true;
@@ -757,6 +818,8 @@ void SdlRenderer::Sweep() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         TextEntry& e = it->second;
         if (!e.owner || frame_ - e.lastUsed > kTextKeepFrames) {
+            // A text gone with its panel may come back with the panel.
+            if (!e.owner) KeepSpare(e);
             if (e.texture) SDL_DestroyTexture(e.texture);
             it = texts_.erase(it);
         } else {
@@ -765,6 +828,15 @@ void SdlRenderer::Sweep() {
     }
     // The rest changes slowly; looking every 60 frames is plenty.
     if (frame_ % 60 != 0) return;
+    for (size_t i = 0; i < spareTexts_.size();) {
+        if (frame_ - spareTexts_[i].lastUsed > kTextKeepFrames) {
+            SDL_DestroyTexture(spareTexts_[i].texture);
+            spareTexts_[i] = std::move(spareTexts_.back());
+            spareTexts_.pop_back();
+        } else {
+            ++i;
+        }
+    }
     for (auto it = shapes_.begin(); it != shapes_.end();) {
         if (frame_ - it->second.lastUsed > kShapeKeepFrames) {
             SDL_DestroyTexture(it->second.texture);

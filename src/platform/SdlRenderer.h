@@ -11,6 +11,7 @@
 #include <SDL_rect.h>
 
 #include "platform/Fonts.h"
+#include "platform/FrameLayer.h"
 #include "platform/Renderer.h"
 #include "platform/RichText.h"
 #include "platform/UiLayout.h"
@@ -53,8 +54,19 @@ public:
     struct Stats {
         uint64_t textRenders = 0, shapeRenders = 0, pictureUploads = 0, scaledUploads = 0;
         size_t texts = 0, shapes = 0, pictures = 0;
+        // Frames drawn through the composed picture of the last one, and of them those played
+        // only where they differed from it.
+        uint64_t layered = 0, layeredInPart = 0;
+        // Texts whose texture was taken over from a text of the same look that had gone.
+        uint64_t textsReused = 0;
     };
     Stats stats() const;
+    // Whole frames are drawn through the composed picture of the last one (the default); off,
+    // every call is played straight onto the output: the picture a frame has without any cache.
+    void SetLayered(bool on) {
+        layered_ = on;
+        layer_.Forget();
+    }
 
 private:
     // The picture last shown: the offscreen surface itself, or a copy read back from the window
@@ -101,6 +113,7 @@ private:
         SDL_Texture* texture = nullptr;
         bool hasAlpha = false;
         int inset = 0;  // pixels from the edges beyond which every pixel is opaque
+        uint32_t uniform = 0;  // the one translucent ARGB pixel it is made of, or 0
         uint64_t lastUsed = 0;
     };
     struct TextEntry {
@@ -142,6 +155,7 @@ private:
         SDL_Rect area{0, 0, 0, 0};  // the pixels a Fill or Copy touches: dst within the clip in force
         bool resampled = false;     // a stretched, rotated or flipped copy: its pixels depend on where it is cut
         bool bands = false;         // a copy of equal columns, stretched only sideways
+        uint32_t shade = 0;         // a copy one to one, unmodulated, of a texture of this one translucent pixel
         double angle = 0;
         bool operator==(const Cmd& o) const;
     };
@@ -154,6 +168,13 @@ private:
     void ReplayWithin(const SDL_Rect& limit, size_t from) const;
     // Where this frame's list differs from the one shown: false when the whole picture must be drawn.
     bool FindDamage();
+    // Plays the list into the composed picture (only where it differs from the one it holds) and
+    // copies that over the output; false when there is no such picture to draw into.
+    bool DrawThroughLayer();
+    // Plays the whole list straight onto the output.
+    void ReplayWhole();
+    // The software output's pixels, when a translucent colour can be blended into them directly.
+    SDL_Surface* OutputPixels() const;
     void AddDamage(SDL_Rect r);
     void Shown();
     OutputXf ComputeOutput() const;
@@ -176,6 +197,10 @@ private:
     // The cached texture of `txt` at `px` output pixels (made again only when something it shows
     // changed); null when there is nothing to draw.
     TextEntry* CachedText(Text& txt, int px, int wrapWidth);
+    // Whether `e`'s texture is what `txt` looks like at this size.
+    static bool Shows(const TextEntry& e, const Text& txt, int px, int wrapWidth, int outline);
+    // `e`'s texture put aside for a text of the same look (e keeps none).
+    void KeepSpare(TextEntry& e);
     void RenderText(TextEntry& e, const Text& txt);
     // Draws a frame of a picture into `dst` (nearest neighbour): `crop` is a part of the picture,
     // null for all of it.
@@ -219,6 +244,10 @@ private:
     // Only the software targets keep the last picture between frames (a GPU back buffer does not).
     bool retained_ = false;
     bool presentRects_ = false;  // the window shows only what was redrawn
+    bool layered_ = true;
+    mutable SDL_Surface* drawPixels_ = nullptr;  // while replaying: the pixels drawn into, when reachable
+    FrameLayer layer_;
+    uint32_t layerFormat_ = 0;  // the output's own, so blending into the layer rounds as on the output
 
     std::vector<Ordered> tiles_, sprites_, canvases_;
     std::vector<Ordered> viewTiles_, viewSprites_;  // scratch of the world view widgets
@@ -226,6 +255,9 @@ private:
     std::unordered_map<const Picture*, PictureEntry> pictures_;
     std::unordered_map<ShapeKey, ShapeEntry, ShapeKeyHash> shapes_;
     std::unordered_map<const Text*, TextEntry> texts_;
+    // Textures of texts that went or changed, for a text that comes to look the same.
+    static constexpr size_t kSpareTexts = 128;
+    std::vector<TextEntry> spareTexts_;
     // Scratch of text layout, kept so re-laying text does not start from nothing each time.
     std::vector<TextRun> runs_;
     std::string plain_;

@@ -88,6 +88,15 @@ void SdlRenderer::DrawShape(Image& img, const UiGeom& geom, const RectF& screenI
             e.texture = MakeTexture(surf);
             e.hasAlpha = anyAlpha;
             e.inset = inset;
+            // One translucent colour throughout (a backdrop): blended without SDL's general path.
+            uint32_t first = Row(surf, 0)[0], texFormat = 0;
+            bool uniform = anyAlpha && (first >> 24) > 0 && e.texture && SDL_QueryTexture(e.texture, &texFormat, nullptr, nullptr, nullptr) == 0 &&
+                           texFormat == SDL_PIXELFORMAT_ARGB8888;
+            for (int y = 0; uniform && y < key.h; ++y) {
+                const uint32_t* row = Row(surf, y);
+                for (int x = 0; x < key.w; ++x) uniform = uniform && row[x] == first;
+            }
+            e.uniform = uniform ? first : 0;
             SDL_FreeSurface(surf);
             ++counts_.shapeRenders;
         }
@@ -122,6 +131,10 @@ void SdlRenderer::DrawShape(Image& img, const UiGeom& geom, const RectF& screenI
     }
     size_t before = cmds_.size();
     Blit(e.texture, &src, dst, Color{}, alpha, e.hasAlpha, !exact && !plainGradient);
+    if (e.uniform && exact && cmds_.size() > before) {
+        Cmd& c = cmds_.back();
+        if (c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && c.blend == SDL_BLENDMODE_BLEND && !c.resampled) c.shade = e.uniform;
+    }
     // A strip of equal columns stretched only sideways gives every pixel its row's colour:
     // replayed in part, it is cut here, row for row, rather than by SDL's stretch.
     if (plainGradient && src.h == dst.h && cmds_.size() > before && !cmds_.back().flipV && cmds_.back().angle == 0) {

@@ -17,25 +17,72 @@
 
 using namespace sdl_draw;
 
+bool SdlRenderer::Shows(const TextEntry& e, const Text& txt, int px, int wrapWidth, int outline) {
+    return e.text == txt.text && e.px == px && e.wrapWidth == wrapWidth && e.outline == outline && e.color == txt.color &&
+           e.shadow == txt.shadow && e.lineSpacing == txt.lineSpacing && e.align == static_cast<int>(txt.align) && e.rich == txt.richText;
+}
+
+void SdlRenderer::KeepSpare(TextEntry& e) {
+    if (!e.texture) return;
+    if (spareTexts_.size() >= kSpareTexts) {  // the one put aside first goes
+        auto oldest = std::min_element(spareTexts_.begin(), spareTexts_.end(),
+                                       [](const TextEntry& a, const TextEntry& b) { return a.lastUsed < b.lastUsed; });
+        SDL_DestroyTexture(oldest->texture);
+        *oldest = std::move(spareTexts_.back());
+        spareTexts_.pop_back();
+    }
+    TextEntry& k = spareTexts_.emplace_back();
+    k.text = std::move(e.text);
+    k.px = e.px;
+    k.wrapWidth = e.wrapWidth;
+    k.outline = e.outline;
+    k.color = e.color;
+    k.shadow = e.shadow;
+    k.lineSpacing = e.lineSpacing;
+    k.align = e.align;
+    k.rich = e.rich;
+    k.texture = e.texture;
+    k.texW = e.texW;
+    k.texH = e.texH;
+    k.blockW = e.blockW;
+    k.blockH = e.blockH;
+    k.pad = e.pad;
+    k.lastUsed = frame_;  // put aside now
+    e.texture = nullptr;
+}
+
 SdlRenderer::TextEntry* SdlRenderer::CachedText(Text& txt, int px, int wrapWidth) {
     if (txt.text.empty() || !fonts_->Available()) return nullptr;
     auto [it, made] = texts_.try_emplace(&txt);
     TextEntry& e = it->second;
     if (!made && e.owner.get() != &txt) {  // a new Text where a destroyed one lived
-        if (e.texture) SDL_DestroyTexture(e.texture);
+        KeepSpare(e);
         e = TextEntry{};
         made = true;
     }
     if (made) e.owner = &txt;
     int outline = txt.shadow.a > 0 && txt.outline > 0 ? std::clamp(Round(txt.outline * out_.s), 1, 16) : 0;
-    bool same = !made && e.text == txt.text && e.px == px && e.wrapWidth == wrapWidth && e.outline == outline && e.color == txt.color &&
-                e.shadow == txt.shadow &&
-                e.lineSpacing == txt.lineSpacing && e.align == static_cast<int>(txt.align) && e.rich == txt.richText;
-    if (!same) {
-        e.px = px;
-        e.wrapWidth = wrapWidth;
-        e.outline = outline;
-        RenderText(e, txt);
+    if (made || !Shows(e, txt, px, wrapWidth, outline)) {
+        // A panel opened again is made of new texts showing what the last one showed: their
+        // textures are taken over rather than laid out and drawn again.
+        auto spare = std::find_if(spareTexts_.begin(), spareTexts_.end(),
+                                  [&](const TextEntry& k) { return Shows(k, txt, px, wrapWidth, outline); });
+        if (spare != spareTexts_.end()) {
+            TextEntry got = std::move(*spare);
+            *spare = std::move(spareTexts_.back());
+            spareTexts_.pop_back();
+            KeepSpare(e);
+            WeakRef<Text> owner = e.owner;
+            e = std::move(got);
+            e.owner = owner;
+            ++counts_.textsReused;
+        } else {
+            KeepSpare(e);
+            e.px = px;
+            e.wrapWidth = wrapWidth;
+            e.outline = outline;
+            RenderText(e, txt);
+        }
     }
     e.lastUsed = frame_;
     return e.texture ? &e : nullptr;

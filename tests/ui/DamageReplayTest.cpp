@@ -1,6 +1,7 @@
 // A frame drawn over the last one, only where their drawing calls differ, comes out pixel for
-// pixel as the same frame drawn whole: checked at every frame of the demo tour, at the reference
-// size (pictures copied one to one) and at a smaller one (every picture stretched).
+// pixel as the same frame drawn whole, and so does a whole frame drawn through the composed
+// picture of the last one: checked at every frame of the demo tour, at the reference size
+// (pictures copied one to one) and at a smaller one (every picture stretched).
 #include <SDL.h>
 
 #include <cstring>
@@ -42,8 +43,9 @@ TEST_P(DamageReplayTest, EveryFrameOfTheTourMatchesItsWholeDrawing) {
     FileHandler(data_.string()).Save(seeded, data_.string(), "Data1", "MainData");
     Start();
     auto [w, h] = GetParam();
-    auto partial = Offscreen(w, h), whole = Offscreen(w, h);
-    ASSERT_TRUE(partial && whole);
+    auto partial = Offscreen(w, h), whole = Offscreen(w, h), layered = Offscreen(w, h);
+    ASSERT_TRUE(partial && whole && layered);
+    whole->SetLayered(false);
     // Every step that runs frames runs them one at a time, each one compared.
     std::vector<json> steps;
     for (const json& s : DemoSteps((base_ / "shots").string(), 0)) {
@@ -57,10 +59,15 @@ TEST_P(DamageReplayTest, EveryFrameOfTheTourMatchesItsWholeDrawing) {
         Steps({steps[i]});
         if (partial->DrawIfChanged(game_->world())) ++drawn;
         whole->Draw(game_->world());
+        layered->Draw(game_->world());
         ++compared;
         int row = FirstDifferentRow(partial->OffscreenSurface(), whole->OffscreenSurface());
         ASSERT_EQ(row, -1) << "step " << i << " " << steps[i].dump() << ": row " << row << " differs";
+        row = FirstDifferentRow(layered->OffscreenSurface(), whole->OffscreenSurface());
+        ASSERT_EQ(row, -1) << "step " << i << " " << steps[i].dump() << ": row " << row << " differs through the composed picture";
     }
+    // Most whole frames were played only where they changed.
+    EXPECT_GT(layered->stats().layeredInPart, static_cast<uint64_t>(compared) / 2);
     // The tour changes the picture often, and leaves it alone often too.
     EXPECT_GT(drawn, 100);
     EXPECT_LT(drawn, compared);
