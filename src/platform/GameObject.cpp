@@ -63,6 +63,11 @@ void GameObject::RunActiveSteps(bool on) {
     }
 }
 
+void GameObject::ReserveChildren(size_t n) {
+    ExpectUnwalked();
+    children_.reserve(n);
+}
+
 void GameObject::ExpectUnwalked() const {
     assert(walkers_ == 0 && "an object's children or behaviours changed while the world walks them; use Destroy");
 }

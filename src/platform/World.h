@@ -123,7 +123,8 @@ private:
     std::unique_ptr<Contacts> contacts_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Behaviour*> updateList_;          // creation order; null slots are compacted
-    std::vector<WeakRef<Behaviour>> startQueue_;
+    // Waiting for their first-frame step; a behaviour that goes leaves a null slot (Unregister).
+    std::vector<Behaviour*> startQueue_;
     std::vector<RoutineSlot> routines_;
     std::vector<WeakRef<GameObject>> destroyObjects_;
     std::vector<WeakRef<Behaviour>> destroyBehaviours_;
