@@ -263,9 +263,10 @@ public:
 
     // One copy, detached; `last`: the prototypes themselves go into it.
     std::unique_ptr<GameObject> Copy(World& world, bool last) {
-        std::vector<GameObject*> made(nodes_.size());
+        made_.assign(nodes_.size(), nullptr);
+        found_.clear();
+        fixed_.clear();
         std::unique_ptr<GameObject> root;
-        std::vector<std::pair<PlanBehaviour*, std::vector<RefBase*>>> refs;
         for (size_t i = 0; i < nodes_.size(); ++i) {
             const PlanNode& n = nodes_[i];
             const GameObject& o = *n.original;
@@ -280,38 +281,44 @@ public:
             c->ReserveChildren(o.ChildCount());
             for (size_t k = n.firstBehaviour; k < n.firstBehaviour + n.behaviourCount; ++k) {
                 PlanBehaviour& pb = behaviours_[k];
-                std::vector<RefBase*> found;
+                const bool wantRefs = !pb.fixes.empty();
+                const size_t from = found_.size();
                 std::unique_ptr<Behaviour> copy;
+                bool collected = false;
                 if (last) {
                     copy = std::move(pb.prototype);
-                    RefCollector rc;
-                    copy->VisitFields(rc);
-                    found = std::move(rc.refs);
                 } else {
                     copy = (*pb.factory)();
-                    if (!pb.tape.Play(*copy, &found)) {
+                    collected = pb.tape.Play(*copy, wantRefs ? &found_ : nullptr);
+                    if (!collected) {
+                        found_.resize(from);
                         copy = (*pb.factory)();
                         FromJson(pb.fields, *copy);
-                        RefCollector rc;
-                        copy->VisitFields(rc);
-                        found = std::move(rc.refs);
                     }
                 }
+                if (wantRefs) {
+                    if (!collected) {
+                        RefCollector rc;
+                        copy->VisitFields(rc);
+                        found_.insert(found_.end(), rc.refs.begin(), rc.refs.end());
+                    }
+                    fixed_.push_back({&pb, from, found_.size()});
+                }
                 copy->SetEnabled(pb.original->enabled());
-                if (!pb.fixes.empty()) refs.emplace_back(&pb, std::move(found));
                 c->AddBehaviour(std::move(copy));
             }
-            made[i] = c.get();
+            made_[i] = c.get();
             if (i == 0) root = std::move(c);
-            else world.Adopt(std::move(c), made[n.parent]);
+            else world.Adopt(std::move(c), made_[n.parent]);
         }
-        for (auto& [pb, found] : refs)
-            for (size_t i = 0; i < pb->fixes.size() && i < found.size(); ++i) {
-                const RefFix& f = pb->fixes[i];
-                if (f.kind == RefFix::Asset) {
-                    if (auto* asset = dynamic_cast<AssetRefBase*>(found[i])) asset->Load(Resources::Instance());
-                } else if (f.kind != RefFix::Leave) {
-                    if (auto* dst = dynamic_cast<ObjectRef*>(found[i])) dst->target = f.kind == RefFix::Node ? made[f.node] : f.outside;
+        for (const Fixed& f : fixed_)
+            for (size_t i = 0; i < f.pb->fixes.size() && f.from + i < f.to; ++i) {
+                const RefFix& fix = f.pb->fixes[i];
+                RefBase* ref = found_[f.from + i];
+                if (fix.kind == RefFix::Asset) {
+                    if (auto* asset = dynamic_cast<AssetRefBase*>(ref)) asset->Load(Resources::Instance());
+                } else if (fix.kind != RefFix::Leave) {
+                    if (auto* dst = dynamic_cast<ObjectRef*>(ref)) dst->target = fix.kind == RefFix::Node ? made_[fix.node] : fix.outside;
                 }
             }
         return root;
@@ -371,8 +378,18 @@ private:
         if (!any) pb.fixes.clear();
     }
 
+    // The reference fields of one behaviour's copy: found_[from, to).
+    struct Fixed {
+        PlanBehaviour* pb;
+        size_t from, to;
+    };
+
     const GameObject& original_;
     std::vector<PlanNode> nodes_;
+    // Kept from copy to copy, so that many copies allocate only the objects themselves.
+    std::vector<GameObject*> made_;
+    std::vector<RefBase*> found_;
+    std::vector<Fixed> fixed_;
     std::vector<PlanBehaviour> behaviours_;
     std::unordered_map<const GameObject*, size_t> index_;
 };

@@ -133,6 +133,18 @@ void World::QueueStart(Behaviour* b) {
     startQueue_.push_back(b);
 }
 
+std::vector<GameObject*> World::TakeList() {
+    if (spareLists_.empty()) return {};
+    std::vector<GameObject*> list = std::move(spareLists_.back());
+    spareLists_.pop_back();
+    return list;
+}
+
+void World::GiveBack(std::vector<GameObject*>&& list) {
+    list.clear();
+    spareLists_.push_back(std::move(list));
+}
+
 void World::RunStarts() {
     // Behaviours queued while this phase runs wait for the next frame.
     size_t n = startQueue_.size();

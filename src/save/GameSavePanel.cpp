@@ -136,7 +136,7 @@ void GameSavePanel::AddRow(const MainData& data, int32_t number, GameObject* mad
     datas.push_back(data);
     slots.push_back(row);
     numbers_.push_back(number);
-    if (places_.template_ != slot) places_ = RowPlaces(*slot);
+    if (!places_.Of(slot)) places_ = RowPlaces(*slot);
     RowWidgets w;
     for (size_t i = 0; i < std::size(kRowButtons); ++i) w.buttons[i] = places_.At(*row, RowPlaces::kButtons + i);
     w.green = places_.At(*row, RowPlaces::kGreen);

@@ -68,9 +68,10 @@ private:
         RowPlaces() = default;
         explicit RowPlaces(const GameObject& row);
         GameObject* At(const GameObject& row, size_t i) const;
-        const GameObject* template_ = nullptr;
+        bool Of(const GameObject* row) const { return template_ == row; }
 
     private:
+        const GameObject* template_ = nullptr;
         std::vector<int> steps_[kCount];
         bool found_[kCount] = {};
     };
