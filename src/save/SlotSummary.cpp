@@ -13,6 +13,38 @@
 #include "save/RecordScan.h"
 #include "save/SaveManager.h"
 
+namespace {
+
+// Hands the reader only the members a row shows: the others are not in the scanned object, so
+// looking each of them up would leave them alone all the same, only slower.
+class ShownOnly final : public FieldVisitor {
+public:
+    explicit ShownOnly(FieldVisitor& to) : to_(to) {}
+    void Field(const char* name, bool& v) override { Pass(name, v); }
+    void Field(const char* name, int32_t& v) override { Pass(name, v); }
+    void Field(const char* name, int64_t& v) override { Pass(name, v); }
+    void Field(const char* name, float& v) override { Pass(name, v); }
+    void Field(const char* name, std::string& v) override { Pass(name, v); }
+    void Field(const char* name, std::vector<bool>& v) override { Pass(name, v); }
+    void Field(const char* name, std::vector<std::string>& v) override { Pass(name, v); }
+    void Field(const char* name, Vec2& v) override { Pass(name, v); }
+    void Field(const char* name, Vec3& v) override { Pass(name, v); }
+    void Field(const char* name, Color& v) override { Pass(name, v); }
+    void Field(const char* name, RefBase& v) override { Pass(name, v); }
+    void List(const char* name, ListAccess& list) override {
+        if (SlotSummary::Shown(name)) to_.List(name, list);
+    }
+
+private:
+    template <class V>
+    void Pass(const char* name, V& v) {
+        if (SlotSummary::Shown(name)) to_.Field(name, v);
+    }
+    FieldVisitor& to_;
+};
+
+}  // namespace
+
 bool SlotSummary::Shown(std::string_view member) {
     static constexpr std::string_view kShown[] = {"quitLv", "playTimer", "playerName", "hp",      "attack", "armor",
                                                   "redKey", "yellowKey", "blueKey",    "coin",    "isClear"};
@@ -31,7 +63,10 @@ std::optional<MainData> SlotSummary::QuickFrom(int fd) {
     std::optional<nlohmann::json> j = RecordScan::Members(text, &SlotSummary::Shown);
     if (!j) return std::nullopt;
     MainData rec;
-    if (!FromJson(*j, rec).empty()) return std::nullopt;
+    JsonFieldReader reader(*j);
+    ShownOnly shown(reader);
+    rec.VisitFields(shown);
+    if (!reader.Problems().empty()) return std::nullopt;
     rec.AfterLoad();
     return rec;
 }
