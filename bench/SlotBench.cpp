@@ -1,20 +1,26 @@
-// Speed of the save-slot panel with many slots: opening it (every record read, every row made)
-// and one "New" (one row more, nothing re-read). Goals: open < 50 ms, New < 5 ms at 1,000 slots.
-// Run: build/release/tower_bench --benchmark_filter=Slot
+// Speed of the save-slot panel with many slots: opening it (every record read, every row made),
+// opening it again once the slots' files are older than a second (records kept from the last
+// opening), and one "New" (one row more, nothing re-read). Goals: open < 50 ms, New < 5 ms at
+// 1,000 slots. Run: build/release/tower_bench --benchmark_filter=Slot
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app/Game.h"
 #include "core/PanelManager.h"
 #include "flow/GameManager.h"
+#include "platform/Instantiate.h"
 #include "platform/JsonFields.h"
+#include "platform/World.h"
 #include "platform/Log.h"
 #include "save/GameSavePanel.h"
 #include "save/MainData.h"
 #include "save/SaveManager.h"
 #include "save/SlotSummary.h"
+#include "save/SlotSummaryCache.h"
 
 namespace fs = std::filesystem;
 
@@ -67,6 +73,43 @@ void BM_SlotPanelOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SlotPanelOpen)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The slots saved a while ago, as when the list is opened in a later session or a second time:
+// only the first opening reads the records.
+void BM_SlotPanelReopen(benchmark::State& state) {
+    SlotSession s(static_cast<int>(state.range(0)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    for (auto _ : state) {
+        PanelManager::Open<GameSavePanel>({false});
+        state.PauseTiming();
+        auto* panel = dynamic_cast<GameSavePanel*>(PanelManager::Get("GameSavePanel"));
+        if (!panel || panel->slots.size() != static_cast<size_t>(state.range(0))) state.SkipWithError("rows missing");
+        state.counters["recordsRead"] = static_cast<double>(SlotSummaryCache::Shared().ReadsLast());  // 0 after the first
+        PanelManager::Close("GameSavePanel");
+        s.game->world().Frame(Game::kFrameTime);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SlotPanelReopen)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The rows alone: 1,000 copies of the panel's row template.
+void BM_SlotRowsCopied(benchmark::State& state) {
+    SlotSession s(1);
+    PanelManager::Open<GameSavePanel>({false});
+    auto* panel = dynamic_cast<GameSavePanel*>(PanelManager::Get("GameSavePanel"));
+    if (!panel || !panel->slot) return state.SkipWithError("no row template");
+    World& world = s.game->world();
+    for (auto _ : state) {
+        GameObject* holder = world.CreateObject("Holder", nullptr);
+        holder->SetActive(false);
+        benchmark::DoNotOptimize(CloneMany(world, *panel->slot, holder, static_cast<size_t>(state.range(0))));
+        state.PauseTiming();
+        world.Destroy(holder);
+        world.Frame(Game::kFrameTime);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SlotRowsCopied)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_SlotPanelNew(benchmark::State& state) {
     SlotSession s(static_cast<int>(state.range(0)));

@@ -96,4 +96,5 @@ private:
     bool ownUpdate_ = true;  // until the base Update is seen to run
     bool ownStay_ = true;
     size_t updateSlot_ = static_cast<size_t>(-1);
+    size_t startSlot_ = static_cast<size_t>(-1);  // place in the world's start queue while queued
 };

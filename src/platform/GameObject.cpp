@@ -26,10 +26,12 @@ void GameObject::SetActive(bool on) {
 // Two passes: first the whole subtree takes its new state, then the steps run parent first.
 // So a creation step sees every object of a newly shown tree (a loaded scene) already active.
 void GameObject::PropagateActive(bool on) {
-    std::vector<GameObject*> changed;
+    World& world = world_;  // no member of this object is needed once the steps have run
+    std::vector<GameObject*> changed = world.TakeList();
     MarkActive(on, changed);
     for (GameObject* o : changed)
         if (o->activeInHierarchy_ == on) o->RunActiveSteps(on);
+    world.GiveBack(std::move(changed));
 }
 
 void GameObject::MarkActive(bool on, std::vector<GameObject*>& changed) {
@@ -61,6 +63,11 @@ void GameObject::RunActiveSteps(bool on) {
         }
         if (activeInHierarchy_ != on) return;  // a step flipped us; that change ran its own steps
     }
+}
+
+void GameObject::ReserveChildren(size_t n) {
+    ExpectUnwalked();
+    children_.reserve(n);
 }
 
 void GameObject::ExpectUnwalked() const {

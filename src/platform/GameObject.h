@@ -46,6 +46,8 @@ public:
     GameObject* parent() const { return parent_; }
     size_t ChildCount() const { return children_.size(); }
     GameObject* Child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    // Room for `n` children without regrowing the list (a tree copied or a list filled at once).
+    void ReserveChildren(size_t n);
     // Moves this object under `newParent` (nullptr: a world root) as its last child.
     // With keepWorld the world position stays, otherwise the local position does.
     void SetParent(GameObject* newParent, bool keepWorld = false);

@@ -1,7 +1,10 @@
 // Template instantiation through the behaviour registry.
 #include "platform/Instantiate.h"
 
-#include <map>
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/FieldTape.h"
 
 #include "platform/JsonFields.h"
 #include "platform/Log.h"
@@ -225,36 +228,171 @@ public:
     void Field(const char*, RefBase& r) override { refs.push_back(&r); }
 };
 
-// Field values of the original's behaviours, kept while one original is copied many times.
-using FieldCache = std::map<const Behaviour*, nlohmann::json>;
+// What a copy does with its i-th reference field, worked out once from the original.
+struct RefFix {
+    enum Kind { Leave, Node, Outside, Asset } kind = Leave;
+    size_t node = 0;                // Node: the copied object, by its place in the copy order
+    GameObject* outside = nullptr;  // Outside: an object outside the copied tree, shared
+};
 
-std::unique_ptr<GameObject> CopyTree(World& world, const GameObject& o, std::vector<std::pair<const Behaviour*, Behaviour*>>& pairs,
-                                     FieldCache& cache) {
-    std::unique_ptr<GameObject> c = world.NewDetached(o.name);
-    c->templatePath = o.templatePath;
-    c->SetActive(o.activeSelf());
-    c->localPosition = o.localPosition;
-    c->localScale = o.localScale;
-    c->localRotation = o.localRotation;
-    c->alpha = o.alpha;
-    if (o.rect) c->rect = std::make_unique<UiRect>(*o.rect);
-    for (size_t i = 0; i < o.BehaviourCount(); ++i) {
-        Behaviour* b = o.BehaviourAt(i);
-        if (!b || b->IsDestroyed()) continue;
-        std::unique_ptr<Behaviour> copy = Registry::Create(b->TypeName());
-        if (!copy) continue;  // only registered classes can be copied
-        auto cached = cache.find(b);
-        if (cached == cache.end()) cached = cache.emplace(b, nlohmann::json(ToJson(*b))).first;
-        FromJson(cached->second, *copy);
-        copy->SetEnabled(b->enabled());
-        pairs.emplace_back(b, copy.get());
-        c->AddBehaviour(std::move(copy));
+// One behaviour of the original. The prototype is what the text form of the original's fields
+// gives a new behaviour of its class (the copy's values, exactly as a template or save would
+// carry them); copies take the prototype's values from its tape.
+struct PlanBehaviour {
+    const Behaviour* original = nullptr;
+    const Registry::Factory* factory = nullptr;
+    nlohmann::json fields;  // for a class whose visit the tape cannot follow
+    std::unique_ptr<Behaviour> prototype;
+    FieldTape tape;
+    std::vector<RefFix> fixes;
+};
+
+struct PlanNode {
+    const GameObject* original = nullptr;
+    size_t parent = 0;  // place of the parent in the copy order (the root: itself)
+    size_t firstBehaviour = 0, behaviourCount = 0;
+};
+
+// The original's tree flattened in copy order (parents before children, children in order).
+class ClonePlan {
+public:
+    ClonePlan(const GameObject& original) : original_(original) {
+        Add(original, 0);
+        for (PlanBehaviour& b : behaviours_) Fixes(b);
     }
-    for (size_t i = 0; i < o.ChildCount(); ++i) world.Adopt(CopyTree(world, *o.Child(i), pairs, cache), c.get());
-    return c;
-}
 
-GameObject* CloneOne(World& world, const GameObject& original, GameObject* parent, FieldCache& cache);
+    // One copy, detached; `last`: the prototypes themselves go into it.
+    std::unique_ptr<GameObject> Copy(World& world, bool last) {
+        made_.assign(nodes_.size(), nullptr);
+        found_.clear();
+        fixed_.clear();
+        std::unique_ptr<GameObject> root;
+        for (size_t i = 0; i < nodes_.size(); ++i) {
+            const PlanNode& n = nodes_[i];
+            const GameObject& o = *n.original;
+            std::unique_ptr<GameObject> c = world.NewDetached(o.name);
+            c->templatePath = o.templatePath;
+            c->SetActive(o.activeSelf());
+            c->localPosition = o.localPosition;
+            c->localScale = o.localScale;
+            c->localRotation = o.localRotation;
+            c->alpha = o.alpha;
+            if (o.rect) c->rect = std::make_unique<UiRect>(*o.rect);
+            c->ReserveChildren(o.ChildCount());
+            for (size_t k = n.firstBehaviour; k < n.firstBehaviour + n.behaviourCount; ++k) {
+                PlanBehaviour& pb = behaviours_[k];
+                const bool wantRefs = !pb.fixes.empty();
+                const size_t from = found_.size();
+                std::unique_ptr<Behaviour> copy;
+                bool collected = false;
+                if (last) {
+                    copy = std::move(pb.prototype);
+                } else {
+                    copy = (*pb.factory)();
+                    collected = pb.tape.Play(*copy, wantRefs ? &found_ : nullptr);
+                    if (!collected) {
+                        found_.resize(from);
+                        copy = (*pb.factory)();
+                        FromJson(pb.fields, *copy);
+                    }
+                }
+                if (wantRefs) {
+                    if (!collected) {
+                        RefCollector rc;
+                        copy->VisitFields(rc);
+                        found_.insert(found_.end(), rc.refs.begin(), rc.refs.end());
+                    }
+                    fixed_.push_back({&pb, from, found_.size()});
+                }
+                copy->SetEnabled(pb.original->enabled());
+                c->AddBehaviour(std::move(copy));
+            }
+            made_[i] = c.get();
+            if (i == 0) root = std::move(c);
+            else world.Adopt(std::move(c), made_[n.parent]);
+        }
+        for (const Fixed& f : fixed_)
+            for (size_t i = 0; i < f.pb->fixes.size() && f.from + i < f.to; ++i) {
+                const RefFix& fix = f.pb->fixes[i];
+                RefBase* ref = found_[f.from + i];
+                if (fix.kind == RefFix::Asset) {
+                    if (auto* asset = dynamic_cast<AssetRefBase*>(ref)) asset->Load(Resources::Instance());
+                } else if (fix.kind != RefFix::Leave) {
+                    if (auto* dst = dynamic_cast<ObjectRef*>(ref)) dst->target = fix.kind == RefFix::Node ? made_[fix.node] : fix.outside;
+                }
+            }
+        return root;
+    }
+
+private:
+    void Add(const GameObject& o, size_t parent) {
+        const size_t self = nodes_.size();
+        index_.emplace(&o, self);
+        PlanNode n{&o, parent, behaviours_.size(), 0};
+        for (size_t i = 0; i < o.BehaviourCount(); ++i) {
+            Behaviour* b = o.BehaviourAt(i);
+            if (!b || b->IsDestroyed()) continue;
+            const Registry::Factory* factory = Registry::Find(b->TypeName());
+            if (!factory) continue;  // only registered classes can be copied
+            PlanBehaviour pb;
+            pb.original = b;
+            pb.factory = factory;
+            pb.fields = nlohmann::json(ToJson(*b));
+            pb.prototype = (*factory)();
+            FromJson(pb.fields, *pb.prototype);
+            pb.tape = FieldTape::Record(*pb.prototype);
+            behaviours_.push_back(std::move(pb));
+            ++n.behaviourCount;
+        }
+        nodes_.push_back(n);
+        for (size_t i = 0; i < o.ChildCount(); ++i) Add(*o.Child(i), self);
+    }
+
+    // References to objects inside the original point at the copies; others stay; resources
+    // named by a copy are loaded.
+    void Fixes(PlanBehaviour& pb) {
+        RefCollector from, to;
+        const_cast<Behaviour*>(pb.original)->VisitFields(from);
+        pb.prototype->VisitFields(to);
+        const size_t n = std::min(from.refs.size(), to.refs.size());
+        pb.fixes.resize(n);
+        bool any = false;
+        for (size_t i = 0; i < n; ++i) {
+            RefFix& f = pb.fixes[i];
+            if (auto* src = dynamic_cast<ObjectRef*>(from.refs[i])) {
+                GameObject* target = src->get();
+                if (!target || !dynamic_cast<ObjectRef*>(to.refs[i])) continue;
+                if (auto it = index_.find(target); it != index_.end()) {
+                    f.kind = RefFix::Node;
+                    f.node = it->second;
+                } else {
+                    f.kind = RefFix::Outside;
+                    f.outside = target;
+                }
+                any = true;
+            } else if (dynamic_cast<AssetRefBase*>(to.refs[i])) {
+                f.kind = RefFix::Asset;
+                any = true;
+            }
+        }
+        if (!any) pb.fixes.clear();
+    }
+
+    // The reference fields of one behaviour's copy: found_[from, to).
+    struct Fixed {
+        PlanBehaviour* pb;
+        size_t from, to;
+    };
+
+    const GameObject& original_;
+    std::vector<PlanNode> nodes_;
+    // Kept from copy to copy, so that many copies allocate only the objects themselves.
+    std::vector<GameObject*> made_;
+    std::vector<RefBase*> found_;
+    std::vector<Fixed> fixed_;
+    std::vector<PlanBehaviour> behaviours_;
+    std::unordered_map<const GameObject*, size_t> index_;
+};
 
 }  // namespace
 
@@ -264,33 +402,11 @@ GameObject* Clone(World& world, const GameObject& original, GameObject* parent) 
 }
 
 std::vector<GameObject*> CloneMany(World& world, const GameObject& original, GameObject* parent, size_t count) {
-    FieldCache cache;
     std::vector<GameObject*> out;
-    for (size_t n = 0; n < count; ++n) out.push_back(CloneOne(world, original, parent, cache));
+    if (count == 0) return out;
+    ClonePlan plan(original);
+    out.reserve(count);
+    if (parent) parent->ReserveChildren(parent->ChildCount() + count);
+    for (size_t n = 0; n < count; ++n) out.push_back(world.Adopt(plan.Copy(world, n + 1 == count), parent));
     return out;
 }
-
-namespace {
-GameObject* CloneOne(World& world, const GameObject& original, GameObject* parent, FieldCache& cache) {
-    std::vector<std::pair<const Behaviour*, Behaviour*>> pairs;
-    std::unique_ptr<GameObject> tree = CopyTree(world, original, pairs, cache);
-    for (auto& [from, to] : pairs) {
-        RefCollector a, b;
-        const_cast<Behaviour*>(from)->VisitFields(a);
-        to->VisitFields(b);
-        for (size_t i = 0; i < a.refs.size() && i < b.refs.size(); ++i) {
-            if (auto* src = dynamic_cast<ObjectRef*>(a.refs[i])) {
-                auto* dst = dynamic_cast<ObjectRef*>(b.refs[i]);
-                GameObject* target = src->get();
-                if (!dst || !target) continue;
-                if (target == &original) dst->target = tree.get();
-                else if (target->IsDescendantOf(&original)) dst->target = tree->Find(target->PathFrom(&original));
-                else dst->target = target;
-            } else if (auto* asset = dynamic_cast<AssetRefBase*>(b.refs[i])) {
-                asset->Load(Resources::Instance());
-            }
-        }
-    }
-    return world.Adopt(std::move(tree), parent);
-}
-}  // namespace

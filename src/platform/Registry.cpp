@@ -13,6 +13,11 @@ std::unique_ptr<Behaviour> Registry::Create(const std::string& name) {
     return it == Table().end() ? nullptr : it->second();
 }
 
+const Registry::Factory* Registry::Find(const std::string& name) {
+    auto it = Table().find(name);
+    return it == Table().end() ? nullptr : &it->second;
+}
+
 bool Registry::Has(const std::string& name) { return Table().count(name) != 0; }
 
 std::vector<std::string> Registry::Names() {

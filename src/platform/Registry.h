@@ -14,6 +14,8 @@ public:
     static void Register(const std::string& name, Factory f);
     // A new behaviour of that class, or null when the name is unknown.
     static std::unique_ptr<Behaviour> Create(const std::string& name);
+    // The factory of that class (kept for the program's life), or null: for making many at once.
+    static const Factory* Find(const std::string& name);
     static bool Has(const std::string& name);
     static std::vector<std::string> Names();
 

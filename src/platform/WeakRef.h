@@ -6,13 +6,18 @@
 // Anything that can be pointed at weakly owns one of these for its whole life.
 class Lifetime {
 public:
-    Lifetime() : token_(std::make_shared<char>(0)) {}
-    Lifetime(const Lifetime&) : token_(std::make_shared<char>(0)) {}
+    Lifetime() = default;
+    Lifetime(const Lifetime&) {}
     Lifetime& operator=(const Lifetime&) { return *this; }
-    const std::shared_ptr<char>& Token() const { return token_; }
+    // Made when the first handle is taken: most objects are never pointed at weakly, and a
+    // list of many rows would otherwise pay one allocation per object and behaviour for nothing.
+    const std::shared_ptr<char>& Token() const {
+        if (!token_) token_ = std::make_shared<char>(0);
+        return token_;
+    }
 
 private:
-    std::shared_ptr<char> token_;
+    mutable std::shared_ptr<char> token_;
 };
 
 template <class T>

@@ -123,26 +123,52 @@ void World::Register(Behaviour* b) {
 void World::Unregister(Behaviour* b) {
     if (b->updateSlot_ < updateList_.size() && updateList_[b->updateSlot_] == b) updateList_[b->updateSlot_] = nullptr;
     b->updateSlot_ = static_cast<size_t>(-1);
+    if (b->startSlot_ < startQueue_.size() && startQueue_[b->startSlot_] == b) startQueue_[b->startSlot_] = nullptr;
+    b->startSlot_ = static_cast<size_t>(-1);
     KillRoutines(b);
 }
 
-void World::QueueStart(Behaviour* b) { startQueue_.push_back(b); }
+void World::QueueStart(Behaviour* b) {
+    b->startSlot_ = startQueue_.size();
+    startQueue_.push_back(b);
+}
+
+std::vector<GameObject*> World::TakeList() {
+    if (spareLists_.empty()) return {};
+    std::vector<GameObject*> list = std::move(spareLists_.back());
+    spareLists_.pop_back();
+    return list;
+}
+
+void World::GiveBack(std::vector<GameObject*>&& list) {
+    list.clear();
+    spareLists_.push_back(std::move(list));
+}
 
 void World::RunStarts() {
     // Behaviours queued while this phase runs wait for the next frame.
     size_t n = startQueue_.size();
     size_t keep = 0;
+    constexpr size_t kNone = static_cast<size_t>(-1);
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = startQueue_[i].get();
-        if (!b || b->started_ || b->destroyPending_) continue;
+        Behaviour* b = startQueue_[i];
+        if (!b) continue;
+        if (b->started_ || b->destroyPending_) {
+            b->startSlot_ = kNone;
+            continue;
+        }
         if (!b->IsActiveAndEnabled()) {
-            startQueue_[keep++] = startQueue_[i];  // starts once it becomes active
+            b->startSlot_ = keep;  // starts once it becomes active
+            startQueue_[keep++] = b;
             continue;
         }
         b->started_ = true;
+        b->startSlot_ = kNone;
         b->Start();
     }
-    startQueue_.erase(startQueue_.begin() + keep, startQueue_.begin() + n);
+    startQueue_.erase(startQueue_.begin() + static_cast<std::ptrdiff_t>(keep), startQueue_.begin() + static_cast<std::ptrdiff_t>(n));
+    for (size_t i = keep; i < startQueue_.size(); ++i)
+        if (startQueue_[i]) startQueue_[i]->startSlot_ = i;
 }
 
 void World::RunUpdates(float dt) {
@@ -190,8 +216,8 @@ void World::RunRoutines() {
 
 double World::NextWake() {
     if (!destroyObjects_.empty() || !destroyBehaviours_.empty()) return 0;
-    for (const WeakRef<Behaviour>& w : startQueue_)
-        if (Behaviour* b = w.get(); b && !b->started_ && !b->destroyPending_ && b->IsActiveAndEnabled()) return 0;
+    for (const Behaviour* b : startQueue_)
+        if (b && !b->started_ && !b->destroyPending_ && b->IsActiveAndEnabled()) return 0;
     double next = Behaviour::kNever;  // game seconds
     for (const RoutineSlot& r : routines_) {
         if (!r.handle || !r.owner) continue;

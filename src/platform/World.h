@@ -111,6 +111,10 @@ private:
     void Unregister(Behaviour* b);
     void KillRoutines(Behaviour* owner);
     void QueueStart(Behaviour* b);
+    // Lists for an activity change to collect its objects in, kept for reuse: showing or hiding
+    // a tree allocates nothing once the world has run a while (a change inside a change takes a second).
+    std::vector<GameObject*> TakeList();
+    void GiveBack(std::vector<GameObject*>&& list);
 
     struct RoutineSlot {
         WeakRef<Behaviour> owner;
@@ -123,8 +127,10 @@ private:
     std::unique_ptr<Contacts> contacts_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Behaviour*> updateList_;          // creation order; null slots are compacted
-    std::vector<WeakRef<Behaviour>> startQueue_;
+    // Waiting for their first-frame step; a behaviour that goes leaves a null slot (Unregister).
+    std::vector<Behaviour*> startQueue_;
     std::vector<RoutineSlot> routines_;
+    std::vector<std::vector<GameObject*>> spareLists_;
     std::vector<WeakRef<GameObject>> destroyObjects_;
     std::vector<WeakRef<Behaviour>> destroyBehaviours_;
     uint64_t frame_ = 0;

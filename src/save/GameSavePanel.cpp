@@ -16,11 +16,15 @@
 #include "platform/Widgets.h"
 #include "save/SaveManager.h"
 #include "save/SlotSummary.h"
+#include "save/SlotSummaryCache.h"
 
 REGISTER_BEHAVIOUR(GameSavePanel);
 
 namespace {
 const char* const kRowButtons[] = {"Choose", "Choosing", "Delete", "Over", "Get"};
+// The handlers of the rows' "Choose/Image", "Over/Image", "Delete/Image" and "Get/Image".
+void (GameSavePanel::*const kRowHandlers[])(GameObject*) = {&GameSavePanel::SlotChooseButton, &GameSavePanel::SlotOverButton,
+                                                            &GameSavePanel::SlotDeleteButton, &GameSavePanel::SlotGetButton};
 std::string SlotDir(int n) { return "Data" + std::to_string(n); }
 }  // namespace
 
@@ -92,12 +96,11 @@ void GameSavePanel::UpdateStorageInfo(int chooseId) {
     DeleteAllSlot();
     SaveManager* sm = SaveManager::Instance();
     const std::vector<int32_t> numbers = sm->SlotNumbers();
+    // An unreadable or missing record still gets its row, so row places stay slot numbers.
+    const std::vector<MainData> records = SlotSummaryCache::Shared().Read(*sm, numbers);
     std::vector<GameObject*> rows;
     if (slot && parent) rows = CloneMany(world(), *slot, parent, numbers.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        // An unreadable or missing record still gets its row, so row places stay slot numbers.
-        AddRow(SlotSummary::Read(*sm, SlotDir(numbers[i])), numbers[i], rows[i]);
-    }
+    for (size_t i = 0; i < rows.size(); ++i) AddRow(records[i], numbers[i], rows[i]);
     ApplyMode(chooseId);
 }
 
@@ -129,48 +132,72 @@ void GameSavePanel::CreateSlot(const MainData& data) {
 void GameSavePanel::AddRow(const MainData& data, int32_t number, GameObject* made) {
     if (!slot || !parent) return;
     GameObject* row = made ? made : Clone(world(), *slot, parent);
-    row->SetActive(true);
     datas.push_back(data);
     slots.push_back(row);
     numbers_.push_back(number);
+    if (!places_.Of(slot)) places_ = RowPlaces(*slot);
     RowWidgets w;
-    for (size_t i = 0; i < std::size(kRowButtons); ++i) w.buttons[i] = row->Find(kRowButtons[i]);
-    w.green = row->Find("Green");
-    if (GameObject* o = row->Find("Lv/Text")) w.title = o->GetComponent<Text>();
+    for (size_t i = 0; i < std::size(kRowButtons); ++i) w.buttons[i] = places_.At(*row, RowPlaces::kButtons + i);
+    w.green = places_.At(*row, RowPlaces::kGreen);
+    w.clear = places_.At(*row, RowPlaces::kClear);
+    for (size_t i = 0; i < std::size(w.texts); ++i)
+        if (GameObject* o = places_.At(*row, RowPlaces::kTexts + i)) w.texts[i] = o->GetComponent<Text>();
+    w.title = w.texts[RowPlaces::kTitle];
     widgets_.push_back(w);
     ShowEmptyHint();
     FillRow(slots.size() - 1);
     HideAllButton(row);
-    auto bind = [this, row](const char* p, void (GameSavePanel::*handler)(GameObject*)) {
-        if (GameObject* o = row->Find(p))
-            if (auto* b = o->GetComponent<Button>()) b->AddListener([this, row, handler] { (this->*handler)(row); });
-    };
-    bind("Choose/Image", &GameSavePanel::SlotChooseButton);
-    bind("Over/Image", &GameSavePanel::SlotOverButton);
-    bind("Delete/Image", &GameSavePanel::SlotDeleteButton);
-    bind("Get/Image", &GameSavePanel::SlotGetButton);
+    for (size_t i = 0; i < std::size(kRowHandlers); ++i)
+        if (GameObject* o = places_.At(*row, RowPlaces::kHandlers + i))
+            if (auto* b = o->GetComponent<Button>()) b->AddListener([this, row, handler = kRowHandlers[i]] { (this->*handler)(row); });
     if (number != SaveManager::Instance()->dataNum && w.green) w.green->SetActive(false);
+    // Shown last, made from the hidden template row: the parts hidden above never start up
+    // only to stop again at once.
+    row->SetActive(true);
 }
 
 void GameSavePanel::FillRow(size_t index) {
-    GameObject* row = slots[index];
+    const RowWidgets& w = widgets_[index];
     const MainData& data = datas[index];
-    auto put = [row](const char* p, const std::string& s) {
-        if (GameObject* o = row->Find(p))
-            if (auto* t = o->GetComponent<Text>()) t->text = ValidUtf8(s);
+    auto put = [&w](size_t i, const std::string& s) {
+        if (Text* t = w.texts[i]) t->text = ValidUtf8(s);
     };
-    put("Stair/Text", std::to_string(data.quitLv) + " 层");
-    put("Timer/Text", GameManager::TimerText(data.playTimer));
-    put("Name/Text", data.playerName);
-    put("Hp/Text", std::to_string(data.hp));
-    put("Damage/Text", std::to_string(data.attack));
-    put("Armor/Text", std::to_string(data.armor));
-    put("RedKey/Text", std::to_string(data.redKey));
-    put("YellowKey/Text", std::to_string(data.yellowKey));
-    put("BlueKey/Text", std::to_string(data.blueKey));
-    put("Coin/Text", std::to_string(data.coin));
-    put("Lv/Text", "存档" + std::to_string(numbers_[index]));
-    if (GameObject* clear = row->Find("Clear")) clear->SetActive(data.isClear);
+    put(0, std::to_string(data.quitLv) + " 层");
+    put(1, GameManager::TimerText(data.playTimer));
+    put(2, data.playerName);
+    put(3, std::to_string(data.hp));
+    put(4, std::to_string(data.attack));
+    put(5, std::to_string(data.armor));
+    put(6, std::to_string(data.redKey));
+    put(7, std::to_string(data.yellowKey));
+    put(8, std::to_string(data.blueKey));
+    put(9, std::to_string(data.coin));
+    put(RowPlaces::kTitle, "存档" + std::to_string(numbers_[index]));
+    if (w.clear) w.clear->SetActive(data.isClear);
+}
+
+GameSavePanel::RowPlaces::RowPlaces(const GameObject& row) : template_(&row) {
+    static const char* const kPaths[kCount] = {
+        "Stair/Text", "Timer/Text", "Name/Text",  "Hp/Text",      "Damage/Text",  "Armor/Text",   "RedKey/Text",
+        "YellowKey/Text", "BlueKey/Text", "Coin/Text", "Lv/Text",
+        "Choose",     "Choosing",   "Delete",     "Over",         "Get",
+        "Green",      "Clear",
+        "Choose/Image", "Over/Image", "Delete/Image", "Get/Image"};
+    for (size_t i = 0; i < kCount; ++i) {
+        GameObject* o = row.Find(kPaths[i]);
+        if (!o) continue;
+        std::vector<int>& steps = steps_[i];
+        for (const GameObject* at = o; at != &row; at = at->parent()) steps.insert(steps.begin(), at->SiblingIndex());
+        found_[i] = true;
+    }
+}
+
+GameObject* GameSavePanel::RowPlaces::At(const GameObject& row, size_t i) const {
+    if (!found_[i]) return nullptr;
+    const GameObject* at = &row;
+    for (int step : steps_[i])
+        if (!(at = at->Child(static_cast<size_t>(step)))) return nullptr;
+    return const_cast<GameObject*>(at);
 }
 
 void GameSavePanel::RemoveRow(size_t index) {

@@ -56,7 +56,24 @@ private:
     struct RowWidgets {
         GameObject* buttons[5] = {};  // Choose, Choosing, Delete, Over, Get
         GameObject* green = nullptr;
+        GameObject* clear = nullptr;
+        Text* texts[11] = {};  // Stair, Timer, Name, Hp, Damage, Armor, RedKey, YellowKey, BlueKey, Coin, Lv
         Text* title = nullptr;
+    };
+    // Where a row's widgets lie, as child places worked out once on the template row: every row
+    // is a copy of it, so a row finds its widgets without comparing names.
+    class RowPlaces {
+    public:
+        static constexpr size_t kTexts = 0, kTitle = 10, kButtons = 11, kGreen = 16, kClear = 17, kHandlers = 18, kCount = 22;
+        RowPlaces() = default;
+        explicit RowPlaces(const GameObject& row);
+        GameObject* At(const GameObject& row, size_t i) const;
+        bool Of(const GameObject* row) const { return template_ == row; }
+
+    private:
+        const GameObject* template_ = nullptr;
+        std::vector<int> steps_[kCount];
+        bool found_[kCount] = {};
     };
     // The row's slot number: the number of the directory it shows (its place among the rows,
     // from 1, once the numbering has no hole).
@@ -77,5 +94,6 @@ private:
 
     std::vector<int32_t> numbers_;    // slot number of each row
     std::vector<RowWidgets> widgets_;  // parallel to `slots`
+    RowPlaces places_;
     mutable size_t lastIndex_ = 0;     // the row RowIndex found last
 };

@@ -1,6 +1,9 @@
 // The quick record pass.
 #include "save/RecordScan.h"
 
+#include <charconv>
+#include <cstdint>
+
 #include "platform/Utf8.h"
 
 namespace {
@@ -115,6 +118,28 @@ bool RecordScan::Value(int depth) {
     }
 }
 
+std::optional<nlohmann::json> RecordScan::Plain(std::string_view token) {
+    // The common members (a short integer, a text without escapes, a flag) are made directly,
+    // of the same kind the parser gives them; anything else goes through the parser.
+    if (token == "true") return nlohmann::json(true);
+    if (token == "false") return nlohmann::json(false);
+    if (token.size() >= 2 && token.front() == '"' && token.find('\\') == std::string_view::npos)
+        return nlohmann::json(std::string(token.substr(1, token.size() - 2)));
+    const bool negative = !token.empty() && token.front() == '-';
+    const std::string_view digits = negative ? token.substr(1) : token;
+    if (!digits.empty() && digits.size() <= 18 && digits.find_first_not_of("0123456789") == std::string_view::npos) {
+        int64_t n = 0;
+        std::from_chars(digits.data(), digits.data() + digits.size(), n);
+        if (negative) return nlohmann::json(-n);
+        return nlohmann::json(static_cast<uint64_t>(n));
+    }
+    try {
+        return nlohmann::json::parse(token);
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<nlohmann::json> RecordScan::Members(std::string_view text, bool (*want)(std::string_view name)) {
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     RecordScan r(text);
@@ -136,11 +161,9 @@ std::optional<nlohmann::json> RecordScan::Members(std::string_view text, bool (*
         const size_t from = r.i_;
         if (!r.Value(1)) return std::nullopt;
         if (wanted) {
-            try {
-                out[std::string(name)] = nlohmann::json::parse(text.substr(from, r.i_ - from));
-            } catch (const nlohmann::json::exception&) {
-                return std::nullopt;
-            }
+            std::optional<nlohmann::json> v = Plain(text.substr(from, r.i_ - from));
+            if (!v) return std::nullopt;
+            out[std::string(name)] = std::move(*v);
         }
         r.Space();
         if (r.i_ >= text.size()) return std::nullopt;

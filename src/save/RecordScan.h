@@ -16,6 +16,8 @@ public:
 
 private:
     explicit RecordScan(std::string_view text) : s_(text) {}
+    // The value of one member's text, already checked by Value.
+    static std::optional<nlohmann::json> Plain(std::string_view token);
     void Space();
     bool String(std::string_view* plain);  // `plain`: the text between the quotes
     bool Number();

@@ -15,16 +15,33 @@
 
 namespace {
 
-// The text of a regular file reached without following a link at its own name, or nothing.
-std::optional<std::string> ReadPlain(const std::string& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    std::string text, why;
-    const bool ok = ReadInputFd(fd, text, why, FileHandler::kMaxRecordBytes, true);
-    ::close(fd);
-    if (!ok) return std::nullopt;
-    return text;
-}
+// Hands the reader only the members a row shows: the others are not in the scanned object, so
+// looking each of them up would leave them alone all the same, only slower.
+class ShownOnly final : public FieldVisitor {
+public:
+    explicit ShownOnly(FieldVisitor& to) : to_(to) {}
+    void Field(const char* name, bool& v) override { Pass(name, v); }
+    void Field(const char* name, int32_t& v) override { Pass(name, v); }
+    void Field(const char* name, int64_t& v) override { Pass(name, v); }
+    void Field(const char* name, float& v) override { Pass(name, v); }
+    void Field(const char* name, std::string& v) override { Pass(name, v); }
+    void Field(const char* name, std::vector<bool>& v) override { Pass(name, v); }
+    void Field(const char* name, std::vector<std::string>& v) override { Pass(name, v); }
+    void Field(const char* name, Vec2& v) override { Pass(name, v); }
+    void Field(const char* name, Vec3& v) override { Pass(name, v); }
+    void Field(const char* name, Color& v) override { Pass(name, v); }
+    void Field(const char* name, RefBase& v) override { Pass(name, v); }
+    void List(const char* name, ListAccess& list) override {
+        if (SlotSummary::Shown(name)) to_.List(name, list);
+    }
+
+private:
+    template <class V>
+    void Pass(const char* name, V& v) {
+        if (SlotSummary::Shown(name)) to_.Field(name, v);
+    }
+    FieldVisitor& to_;
+};
 
 }  // namespace
 
@@ -36,17 +53,39 @@ bool SlotSummary::Shown(std::string_view member) {
     return false;
 }
 
-MainData SlotSummary::Read(SaveManager& sm, const std::string& slotDir) {
-    auto full = [&] {
-        std::optional<MainData> d = sm.Load<MainData>(slotDir, "MainData");
-        return d ? *d : MainData::Fresh();
-    };
-    std::optional<std::string> text = ReadPlain(FileHandler::Combine(FileHandler::Combine(sm.path, slotDir), "MainData"));
-    if (!text) return full();
-    std::optional<nlohmann::json> j = RecordScan::Members(*text, &SlotSummary::Shown);
-    if (!j) return full();
+int SlotSummary::OpenPlain(const std::string& file) {
+    return ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+
+std::optional<MainData> SlotSummary::QuickFrom(int fd) {
+    std::string text, why;
+    if (!ReadInputFd(fd, text, why, FileHandler::kMaxRecordBytes, true)) return std::nullopt;
+    std::optional<nlohmann::json> j = RecordScan::Members(text, &SlotSummary::Shown);
+    if (!j) return std::nullopt;
     MainData rec;
-    if (!FromJson(*j, rec).empty()) return full();
+    JsonFieldReader reader(*j);
+    ShownOnly shown(reader);
+    rec.VisitFields(shown);
+    if (!reader.Problems().empty()) return std::nullopt;
     rec.AfterLoad();
     return rec;
+}
+
+std::optional<MainData> SlotSummary::Quick(const std::string& file) {
+    const int fd = OpenPlain(file);
+    if (fd < 0) return std::nullopt;
+    std::optional<MainData> rec = QuickFrom(fd);
+    ::close(fd);
+    return rec;
+}
+
+MainData SlotSummary::Read(SaveManager& sm, const std::string& slotDir) {
+    if (std::optional<MainData> quick = Quick(FileHandler::Combine(FileHandler::Combine(sm.path, slotDir), "MainData")))
+        return std::move(*quick);
+    return Full(sm, slotDir);
+}
+
+MainData SlotSummary::Full(SaveManager& sm, const std::string& slotDir) {
+    std::optional<MainData> d = sm.Load<MainData>(slotDir, "MainData");
+    return d ? *d : MainData::Fresh();
 }

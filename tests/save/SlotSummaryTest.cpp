@@ -97,7 +97,8 @@ TEST(RecordScan, AcceptsOnlyWhatTheFullReaderReadsAndGivesTheSameMembers) {
     d.timer = 12.5f;
     const std::string good = ToJson(d).dump();
     const std::string pieces[] = {"{", "}", "[", "]", ",", ":", "\"", "\\", "\\u0041", "1e5", "-", "0", "01", "1.", ".5", "true",
-                                  "nul", " ", "\xFF", "\xE4\xB8", std::string(1, '\0'), "\x01", "\"coin\":", "\"coin\":9,"};
+                                  "nul", " ", "\xFF", "\xE4\xB8", std::string(1, '\0'), "\x01", "\"coin\":", "\"coin\":9,",
+                                  "-0", "-12", "99999999999999999999", "123456789012345678", "\"coin\":-3,"};
     std::mt19937 rng(1225);
     auto want = [](std::string_view n) { return n == "coin" || n == "playerName" || n == "hp" || n == "unlockLv"; };
     size_t accepted = 0, refused = 0;
@@ -126,6 +127,8 @@ TEST(RecordScan, AcceptsOnlyWhatTheFullReaderReadsAndGivesTheSameMembers) {
         for (auto it = full->begin(); it != full->end(); ++it)
             if (want(it.key())) expected[it.key()] = it.value();
         ASSERT_EQ(*quick, expected) << text;
+        // Of the same kinds too (a count read as unsigned or signed, as the parser reads it).
+        for (auto it = expected.begin(); it != expected.end(); ++it) ASSERT_EQ((*quick)[it.key()].type(), it.value().type()) << text;
     }
     EXPECT_GT(accepted, 1000u);
     EXPECT_GT(refused, 1000u);
