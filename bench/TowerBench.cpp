@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Renderer.h"
 #include "platform/Resources.h"
+#include "platform/Widgets.h"
 #include "save/GameSavePanel.h"
 
 namespace fs = std::filesystem;
@@ -99,9 +100,10 @@ void EnterFloor1(Session& s) {
 }
 
 // What one frame of a settled screen costs: its logic, its drawing, the check a window makes
-// before drawing an unchanged frame (recorded, compared, not drawn), or the question whether
-// anything is due (World::NextWake). Counts heap allocations too.
-enum class FramePart { Logic, Render, UnchangedCheck, Wake };
+// before drawing an unchanged frame (recorded, compared, not drawn), the question whether
+// anything is due (World::NextWake), or the pointer's routing to the interface that a window
+// runs before each frame (the pointer resting at the screen's centre). Counts heap allocations too.
+enum class FramePart { Logic, Render, UnchangedCheck, Wake, Route };
 
 void BM_Frame(benchmark::State& state, void (*settle)(Session&), FramePart part) {
     Session s;
@@ -112,6 +114,7 @@ void BM_Frame(benchmark::State& state, void (*settle)(Session&), FramePart part)
         r->Draw(s.game->world());  // textures and text are made once, before timing
         r->Draw(s.game->world());
     }
+    if (part == FramePart::Route) s.game->world().input().pointer = {Canvas::kWidth / 2, Canvas::kHeight / 2};
     long before = g_allocs;
     for (auto _ : state) {
         switch (part) {
@@ -119,6 +122,7 @@ void BM_Frame(benchmark::State& state, void (*settle)(Session&), FramePart part)
             case FramePart::Render: r->Draw(s.game->world()); break;
             case FramePart::UnchangedCheck: benchmark::DoNotOptimize(r->DrawIfChanged(s.game->world())); break;
             case FramePart::Wake: benchmark::DoNotOptimize(s.game->world().NextWake()); break;
+            case FramePart::Route: s.game->RouteInput(); break;
         }
     }
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocs - before), benchmark::Counter::kAvgIterations);
@@ -132,6 +136,7 @@ BENCHMARK_CAPTURE(BM_Frame, HudLogic, EnterFloor1, FramePart::Logic)->Unit(bench
 BENCHMARK_CAPTURE(BM_Frame, HudRender, EnterFloor1, FramePart::Render)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, HudUnchangedCheck, EnterFloor1, FramePart::UnchangedCheck)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Frame, HudWake, EnterFloor1, FramePart::Wake)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Frame, HudRoute, EnterFloor1, FramePart::Route)->Unit(benchmark::kMicrosecond);
 
 struct CountingReceiver {
     int seen = 0;
