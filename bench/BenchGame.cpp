@@ -14,9 +14,11 @@ std::unique_ptr<Game> EnterFloorOne(const Options& options, std::string& error) 
     if (!game->Start(error)) return nullptr;
     RunFrames(*game, 2);
     GameManager* gm = GameManager::Instance();
-    gm->data.isNew = false;  // no greeting: its dialogue is not part of what the benches measure
-    gm->data.isFirstOpenDoor = false;
     gm->StartEnterGame();
+    // No greeting: its dialogue is not part of what the benches measure. The entry has just read
+    // the new game's record (it runs up to its first wait at once), so the flags are set on that.
+    gm->data.isNew = false;
+    gm->data.isFirstOpenDoor = false;
     RunFrames(*game, 120);
     return game;
 }

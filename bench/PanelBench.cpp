@@ -1,13 +1,17 @@
 // Drawing a settled screen of floor 1 with a panel open (the manual, the stairs panel, the
 // settings, the shop) or the new game's greeting: the whole frame, and the frame a window draws
-// while the panel idles (redrawn where it changed since the last one, a pulse or a timer).
+// while the panel idles (redrawn where it changed since the last one, a pulse or a timer), with
+// the frames a window runs per second of idling there ("idleFrames/s": it sleeps until the
+// world's next wake, so this is what its idle CPU follows, whatever the machine's load).
 // Run: build/release/tower_bench --benchmark_filter=PanelFrame
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "BenchGame.h"
 #include "app/Game.h"
+#include "app/WindowHost.h"
 #include "combat/EnemyInfoPanel.h"
 #include "core/PanelManager.h"
 #include "floors/StairPanel.h"
@@ -23,6 +27,22 @@ namespace {
 
 enum class Screen { Greeting, Manual, Stairs, Settings, Shop };
 enum class Draw { Whole, Window };
+
+// The frames a window runs in `seconds` of idling, by the window's own sleeping rule.
+double IdleFramesPerSecond(World& w, double seconds) {
+    double t = 0, planned = 0;
+    int quiet = 0, frames = 0;
+    while (t < seconds) {
+        double step = std::max<double>(Game::kFrameTime, planned);
+        w.Frame(static_cast<float>(step));
+        t += step;
+        ++frames;
+        double wake = w.NextWake();
+        quiet = wake > Game::kFrameTime ? quiet + 1 : 0;
+        planned = WindowHost::IdleFor(wake, quiet, Game::kFrameTime);
+    }
+    return frames / seconds;
+}
 
 void BM_PanelFrame(benchmark::State& state, Screen screen, Draw draw) {
     fs::path dir = fs::temp_directory_path() / ("tower-panel-bench-" + std::to_string(getpid()));
@@ -70,7 +90,11 @@ void BM_PanelFrame(benchmark::State& state, Screen screen, Draw draw) {
         else changed += r->DrawIfChanged(game->world()) ? 1 : 0;
         ++frames;
     }
-    if (draw == Draw::Window) state.counters["changed"] = frames ? static_cast<double>(changed) / frames : 0;
+    if (draw == Draw::Window) {
+        state.counters["changed"] = frames ? static_cast<double>(changed) / frames : 0;
+        game->world().pixelScale = r->PixelScale();  // visible steps are counted in output pixels
+        state.counters["idleFrames/s"] = IdleFramesPerSecond(game->world(), 20);
+    }
     r.reset();
     game.reset();
     fs::remove_all(dir);
