@@ -10,6 +10,9 @@
 
 namespace {
 constexpr std::ptrdiff_t kSmallRange = 16;  // the list sort's small-range threshold
+// Ranges from which the untracked-pivot passes are worked out in one go; below it the plain
+// partition is as cheap (measured on the bench's grids).
+constexpr std::ptrdiff_t kChainFrom = 96;
 
 // Swaps c[lo + t] with c[hi - t] for t < pairs, where the two blocks do not overlap; eight at a
 // time through local copies, which the compiler can turn into vector shuffles.
@@ -87,6 +90,13 @@ void OpenList::IntroSort(Index lo, Index hi, int depthLimit) {
             hi = SortedSplit(lo, hi) - 1;
             continue;
         }
+        // An untracked pivot over a few displaced entries: a run of such partitions in one go.
+        // (The pass's depth budget is taken again by the chain's first pass.)
+        if (!sorted && hi - lo >= kChainFrom && k[lo + ((hi - lo) >> 1)] > trackedUpTo_) {
+            ++depthLimit;
+            if (TopPivotChain(lo, hi, depthLimit)) continue;
+            --depthLimit;
+        }
         const Index p = Partition(lo, hi);
         // Everything right of the pivot is at least the pivot.
         if (k[p] > trackedUpTo_)
@@ -142,6 +152,127 @@ OpenList::Index OpenList::Partition(Index lo, Index hi) {
     }
     if (left != hi - 1) Swap(left, hi - 1);
     return left;
+}
+
+// The loop passes of IntroSort whose pivot is the range's top key u, untracked, while the range
+// is: keys below u from lo to s - 1, where nothing ever moves; then u everywhere from s to hi
+// except a few displaced entries below u (D, the first of them after s). Each pass is worked
+// out on D alone, as follows. The median of three moves nothing when neither mid nor hi is in D
+// (k[lo] < u), so the pivot is u; its swap with hi - 1 brings a displaced entry there to mid.
+// Then the down scan stops at every entry and the up scan only at u's: swap t (from 1) exchanges
+// the t-th u from lo + 1 on, at w(t), the t-th position from s not in D, with hi - 1 - t, until
+// the first t = T with w(T) >= hi - 1 - t; the split is min(w(T), hi - T), a u. So the displaced
+// entries in [hi - T, hi - 2] go to w(hi - 1 - d) and the rest of the range right of the split
+// is all u, which its recursion leaves as it is. The passes stop where a condition fails (or the
+// range is 16 or fewer, or the depth budget is spent), and the list takes D's final places.
+// Returns false, having changed nothing, when the range is not of that shape.
+bool OpenList::TopPivotChain(Index lo, Index& hi_, int& depthLimit) {
+    Index hi = hi_;
+    float* k = keys_.data();
+    uint32_t* c = cells_.data();
+    const float u = k[lo + ((hi - lo) >> 1)];
+    if (k[hi] != u || k[lo] >= u) return false;  // the first pass's median of three would move something
+    // s: past the runs below u at the front; D: the few entries below u after it.
+    Index s = lo;
+    for (int runs = 0; k[s] < u; ++runs) {
+        if (runs == 4) return false;
+        s = NextBit(changes_, s, hi) + 1;
+        if (s > hi) return false;
+    }
+    if (s == lo) return false;
+    constexpr size_t kMaxDisplaced = 8;
+    Index pos[kMaxDisplaced], from[kMaxDisplaced];
+    float key[kMaxDisplaced];
+    uint32_t cell[kMaxDisplaced];
+    size_t n = 0;
+    for (Index i = s; i <= hi;) {
+        const Index end = NextBit(changes_, i, hi);  // i's run is [i, end]
+        if (k[i] > u) return false;
+        if (k[i] < u) {
+            if (n + static_cast<size_t>(end - i + 1) > kMaxDisplaced) return false;
+            for (Index j = i; j <= end; ++j, ++n) {
+                pos[n] = from[n] = j;
+                key[n] = k[j];
+                cell[n] = c[j];
+            }
+        }
+        i = end + 1;
+    }
+    if (n == 0) return false;
+    const size_t displaced = n;
+    bool moved = false;
+    auto inD = [&](Index x) {
+        for (size_t i = 0; i < n; ++i)
+            if (pos[i] == x) return true;
+        return false;
+    };
+    // D stays in ascending order of position.
+    auto order = [&] {
+        for (size_t i = 1; i < n; ++i)
+            for (size_t j = i; j > 0 && pos[j - 1] > pos[j]; --j) {
+                std::swap(pos[j - 1], pos[j]);
+                std::swap(key[j - 1], key[j]);
+                std::swap(cell[j - 1], cell[j]);
+            }
+    };
+    // The t-th position from s that is not in D.
+    auto nth = [&](Index t) {
+        Index x = s + t - 1;
+        for (size_t i = 0; i < n && pos[i] <= x; ++i)
+            if (pos[i] >= 0) ++x;
+        return x;
+    };
+    for (;;) {
+        const Index mid = lo + ((hi - lo) >> 1);
+        // IntroSort's own checks (the range is unsorted: a displaced entry follows the u at s), then
+        // the shape's: the median of three must leave everything where it is.
+        if (hi - lo + 1 <= kSmallRange || depthLimit == 0 || mid < s || inD(mid) || inD(hi) || inD(s)) break;
+        --depthLimit;
+        moved = true;
+        for (size_t i = 0; i < n; ++i)
+            if (pos[i] == hi - 1) pos[i] = mid;
+        order();
+        // T and the split: walk the stretches of u's between the displaced entries.
+        Index T = 0, split = 0, t0 = 1, q = s;
+        for (size_t i = 0;;) {
+            while (i < n && pos[i] == q) ++q, ++i;  // the up scan passes over them
+            const Index end = i < n ? pos[i] - 1 : hi - 1;  // [q, end] is all u; hi - 1 is the pivot
+            const Index tm = std::max(t0, (hi - q + t0) / 2);  // w(t) = q + t - t0 >= hi - 1 - t from here
+            if (tm <= t0 + (end - q)) {
+                T = tm;
+                split = std::min(q + (tm - t0), hi - tm);
+                break;
+            }
+            t0 += end - q + 1;
+            q = end + 1;
+        }
+        // The swapped-down ones land on w(t); everything in D left of them lies left of w(t).
+        bool swappedDown = false;
+        for (size_t i = n; i-- > 0 && pos[i] >= hi - T;) {
+            if (pos[i] > hi - 2) continue;
+            pos[i] = -1 - (hi - 1 - pos[i]);  // its t, for now
+            swappedDown = true;
+        }
+        if (swappedDown) {
+            Index to[kMaxDisplaced];
+            for (size_t i = 0; i < n; ++i) to[i] = pos[i] < 0 ? nth(-1 - pos[i]) : pos[i];  // only the others count
+            std::copy(to, to + n, pos);
+            order();
+        }
+        hi = split - 1;
+        if (hi <= lo) break;
+    }
+    if (!moved) return false;
+    // The list takes D's last places: u where a displaced entry was, the entries where they are.
+    for (size_t i = 0; i < displaced; ++i) k[from[i]] = u;
+    for (size_t i = 0; i < n; ++i) {
+        k[pos[i]] = key[i];
+        if (key[i] <= trackedUpTo_) c[pos[i]] = cell[i];
+    }
+    for (size_t i = 0; i < displaced; ++i) RefreshAround(from[i]);
+    for (size_t i = 0; i < n; ++i) RefreshAround(pos[i]);
+    hi_ = hi;
+    return true;
 }
 
 // Where Partition(lo, hi) puts the pivot of a sorted range (more than 16 entries,

@@ -13,7 +13,10 @@
 // is left as it is, as the small sorts leave sorted input; a sorted range whose ends are equal is
 // all-equal, where every comparison is a tie, so the sort's effect is a fixed permutation of its
 // length and remaining depth, computed once by running ListSort's own sorter and then replayed;
-// and a sorted range whose pivot key is untracked only needs its split point. Between sorts the
+// and a sorted range whose pivot key is untracked only needs its split point. A range that is
+// its top key (untracked) but for a few displaced entries below it, after a front of lower keys,
+// goes through a run of partitions on that pivot that only move the displaced entries: their
+// places are worked out pass by pass from their positions alone. Between sorts the
 // list is the last sort's output (sorted) plus the few entries appended since, so only the ranges
 // those entries fall into need real comparisons.
 #pragma once
@@ -51,6 +54,9 @@ private:
 
     void IntroSort(Index lo, Index hi, int depthLimit);
     Index Partition(Index lo, Index hi);
+    // Runs IntroSort's passes over [lo, hi] while their pivot is the range's top key and untracked
+    // above a few displaced entries; hi and depthLimit are left as the last pass leaves them.
+    bool TopPivotChain(Index lo, Index& hi, int& depthLimit);
     // Partition's split point for a sorted range with an untracked pivot, which it leaves as is.
     Index SortedSplit(Index lo, Index hi) const;
     void SmallSort(Index lo, Index hi);

@@ -242,4 +242,44 @@ TEST(OpenList, SortedListsWithAnUntrackedMiddleSplitAsTheListSort) {
     EXPECT_GT(checked, 4500);
 }
 
+// The search's usual list before a sort: a front of the least keys (tracked), a long run of one
+// key above them (untracked), and a few entries below that key displaced into its run, most at
+// the end where new entries arrive. Such ranges go through runs of partitions on the top key
+// that only move the displaced entries. Some rounds break the shape (a key above the top one,
+// too many displaced, a displaced entry at the very end or in the middle), where the plain
+// partition must take over at the right pass.
+TEST(OpenList, EntriesDisplacedUnderAnUntrackedTopKeyMoveAsInTheListSort) {
+    std::mt19937 rng(82);
+    OpenList list;
+    for (int round = 0; round < 8000; ++round) {
+        const size_t n = 97 + rng() % (round % 4 == 0 ? 3000 : 900);
+        const size_t frontLength = 1 + rng() % (round % 3 == 0 ? 8 : n / 2);
+        const float least = static_cast<float>(rng() % 20);
+        const unsigned frontKeys = 1 + rng() % 3;
+        std::vector<Entry> input;
+        for (size_t i = 0; i < frontLength; ++i)
+            input.push_back({least + static_cast<float>(i * frontKeys / frontLength), static_cast<uint32_t>(input.size())});
+        const float top = least + static_cast<float>(frontKeys + rng() % 3);
+        while (input.size() < n) input.push_back({top, static_cast<uint32_t>(input.size())});
+        const unsigned displaced = 1 + rng() % (round % 5 == 0 ? 12 : 4);
+        for (unsigned d = 0; d < displaced; ++d) {
+            const size_t at = rng() % 2 ? n - 1 - rng() % 4 : frontLength + rng() % (n - frontLength);
+            const unsigned kind = rng() % 4;
+            input[at].f = kind == 0 ? top - 0.5f : least + static_cast<float>(rng() % frontKeys);
+        }
+        if (round % 9 == 0) input[frontLength + rng() % (n - frontLength)].f = top + 1;
+        const float tracked = round % 3 == 0 ? least : round % 3 == 1 ? top - 0.5f : least + static_cast<float>(frontKeys - 1);
+        const bool offset = rng() % 2 == 0;
+        list.Clear(n + 1, tracked);
+        if (offset) {
+            list.Push(-1.0f, 999999);
+            list.PopFront();
+        }
+        for (const Entry& e : input) list.Push(e.f, e.cell);
+        list.Sort();
+        ListSort(input, ByF);
+        ASSERT_EQ(DiffersTracked(list, input, tracked), "") << "round " << round << ", " << n << " entries, " << displaced << " displaced";
+    }
+}
+
 }  // namespace
