@@ -133,6 +133,20 @@ std::string DiffersTracked(const OpenList& list, const std::vector<Entry>& expec
     return "";
 }
 
+// Sorts `input` with the list sort and, through `list` (tracked up to `tracked`; its front moved
+// on by one popped entry first when `offset`), the open list; where they differ, or "".
+std::string SortBothWays(OpenList& list, std::vector<Entry>& input, float tracked, bool offset) {
+    list.Clear(input.size() + 1, tracked);
+    if (offset) {
+        list.Push(-1.0f, 999999);
+        list.PopFront();
+    }
+    for (const Entry& e : input) list.Push(e.f, e.cell);
+    list.Sort();
+    ListSort(input, ByF);
+    return DiffersTracked(list, input, tracked);
+}
+
 // Sorts and pops as a search does them: after every sort the front leaves and up to four entries
 // arrive, keyed a little above the front's key (or, at times, below it or far above). Cells are
 // tracked up to `above` over the first front key (infinity: all of them); the sequence stops
@@ -227,16 +241,7 @@ TEST(OpenList, SortedListsWithAnUntrackedMiddleSplitAsTheListSort) {
         if (input.front().f == middle) continue;  // nothing below the middle key to track
         // Tracked up to the front key, just under the middle key, or somewhere between.
         const float tracked = round % 3 == 0 ? input.front().f : round % 3 == 1 ? middle - 0.5f : (input.front().f + middle) / 2;
-        const bool offset = rng() % 2 == 0;
-        list.Clear(n + 1, tracked);
-        if (offset) {
-            list.Push(-1.0f, 999999);
-            list.PopFront();
-        }
-        for (const Entry& e : input) list.Push(e.f, e.cell);
-        list.Sort();
-        ListSort(input, ByF);
-        ASSERT_EQ(DiffersTracked(list, input, tracked), "") << "round " << round << ", " << n << " entries, tracked up to " << tracked;
+        ASSERT_EQ(SortBothWays(list, input, tracked, rng() % 2 == 0), "") << "round " << round << ", " << n << " entries, tracked up to " << tracked;
         ++checked;
     }
     EXPECT_GT(checked, 4500);
@@ -269,16 +274,7 @@ TEST(OpenList, EntriesDisplacedUnderAnUntrackedTopKeyMoveAsInTheListSort) {
         }
         if (round % 9 == 0) input[frontLength + rng() % (n - frontLength)].f = top + 1;
         const float tracked = round % 3 == 0 ? least : round % 3 == 1 ? top - 0.5f : least + static_cast<float>(frontKeys - 1);
-        const bool offset = rng() % 2 == 0;
-        list.Clear(n + 1, tracked);
-        if (offset) {
-            list.Push(-1.0f, 999999);
-            list.PopFront();
-        }
-        for (const Entry& e : input) list.Push(e.f, e.cell);
-        list.Sort();
-        ListSort(input, ByF);
-        ASSERT_EQ(DiffersTracked(list, input, tracked), "") << "round " << round << ", " << n << " entries, " << displaced << " displaced";
+        ASSERT_EQ(SortBothWays(list, input, tracked, rng() % 2 == 0), "") << "round " << round << ", " << n << " entries, " << displaced << " displaced";
     }
 }
 
