@@ -41,6 +41,20 @@ public:
         r.err = Slurp(err);
         return r;
     }
+    // Runs the check: with `line` empty it passes silently, otherwise it fails with exactly one
+    // line, which holds `line`.
+    void ExpectOnlyLine(const std::string& line) {
+        RunResult r = CheckText();
+        std::vector<std::string> lines = Lines();
+        if (line.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(lines, std::vector<std::string>{});
+            return;
+        }
+        EXPECT_EQ(r.status, 1);
+        ASSERT_EQ(lines.size(), 1u) << Slurp(base_ / "stdout.txt");
+        EXPECT_NE(lines[0].find(line), std::string::npos) << lines[0];
+    }
 };
 
 TEST_F(CheckCommandE2eTest, SoundContentPassesSilently) {
@@ -206,16 +220,7 @@ TEST_F(CheckCommandE2eTest, APlanChangedAfterItsMapWasWrittenIsReported) {
         fs::remove_all(Root());
         WriteFloor("Lv95.tmj", c.map);
         Spit(Root() / "Plans" / c.planFile, c.planText);
-        RunResult r = CheckText();
-        std::vector<std::string> lines = Lines();
-        if (c.line.empty()) {
-            EXPECT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(lines, std::vector<std::string>{});
-            continue;
-        }
-        EXPECT_EQ(r.status, 1);
-        ASSERT_EQ(lines.size(), 1u) << Slurp(base_ / "stdout.txt");
-        EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
+        ExpectOnlyLine(c.line);
     }
 }
 
@@ -381,16 +386,7 @@ TEST_F(CheckCommandE2eTest, TheWayUpNeedsNoKeyFromBelowWhateverDoorsHeOpens) {
         TestMap m = Corridor();
         c.edit(m);
         WriteFloor("Lv95.tmj", m.Json());
-        RunResult r = CheckText();
-        std::vector<std::string> lines = Lines();
-        if (c.line.empty()) {
-            EXPECT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(lines, std::vector<std::string>{});
-            continue;
-        }
-        EXPECT_EQ(r.status, 1);
-        ASSERT_EQ(lines.size(), 1u) << Slurp(base_ / "stdout.txt");
-        EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
+        ExpectOnlyLine(c.line);
     }
 }
 
